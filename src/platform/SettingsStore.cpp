@@ -1,0 +1,70 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace dialbridge {
+
+namespace {
+std::mutex g_standardMutex;
+std::shared_ptr<SettingsStore> g_standard;
+}  // namespace
+
+SettingsStore& SettingsStore::standard() {
+  std::lock_guard lock(g_standardMutex);
+  if (!g_standard) g_standard = std::make_shared<JsonSettingsStore>(Paths::home() / "settings.json");
+  return *g_standard;
+}
+
+void SettingsStore::setStandard(std::shared_ptr<SettingsStore> store) {
+  std::lock_guard lock(g_standardMutex);
+  g_standard = std::move(store);
+}
+
+JsonSettingsStore::JsonSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  auto text = Files::read(file_);
+  if (!text) return;
+  auto doc = parseJson(*text);
+  if (!doc || !doc->is_object()) {
+    // Keep the unreadable file for inspection instead of overwriting it.
+    auto aside = file_;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    Log::debug("settings file unreadable, moved to " + aside.string());
+    return;
+  }
+  for (const auto& [key, value] : doc->items())
+    if (value.is_string()) values_[key] = value.get<std::string>();
+}
+
+std::optional<std::string> JsonSettingsStore::get(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void JsonSettingsStore::set(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = value;
+  save();
+}
+
+void JsonSettingsStore::remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (values_.erase(key) != 0) save();
+}
+
+void JsonSettingsStore::save() {
+  Json doc = Json::object();
+  for (const auto& [key, value] : values_) doc[key] = value;
+  Files::ensureDirectory(file_.parent_path(), 0700);
+  if (!Files::writeAtomically(file_, dumpJson(doc, 2), 0600)) Log::debug("settings could not be written to " + file_.string());
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace dialbridge {
+
+// A random version-4 UUID in upper case, 8-4-4-4-12 (36 characters), from OpenSSL's generator.
+std::string makeUuid();
+
+}  // namespace dialbridge

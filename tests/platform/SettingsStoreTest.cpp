@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "support/TempHome.h"
+
+using namespace dialbridge;
+
+TEST(SettingsStore, AbsentStaysAbsentAndValuesSurviveRestart) {
+  test::TempHome home;
+  auto file = home.path() / "s.json";
+  {
+    JsonSettingsStore store(file);
+    EXPECT_FALSE(store.get("updateTime"));
+    store.set("updateTime", "10s");
+    store.set("HIGHLIGHTKEY", "YES");
+    store.remove("HIGHLIGHTKEY");
+  }
+  JsonSettingsStore reopened(file);
+  EXPECT_EQ(reopened.get("updateTime"), "10s");
+  EXPECT_FALSE(reopened.get("HIGHLIGHTKEY"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsStore, ConcurrentWritersLoseNothing) {
+  test::TempHome home;
+  auto file = home.path() / "s.json";
+  {
+    JsonSettingsStore store(file);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+      writers.emplace_back([&store, t] {
+        for (int i = 0; i < 50; ++i) store.set("k" + std::to_string(t) + "_" + std::to_string(i), std::to_string(i));
+      });
+    for (auto& w : writers) w.join();
+  }
+  JsonSettingsStore reopened(file);
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(reopened.get("k" + std::to_string(t) + "_" + std::to_string(i)), std::to_string(i));
+}
+
+TEST(SettingsStore, UnreadableFileIsKeptAside) {
+  test::TempHome home;
+  auto file = home.path() / "s.json";
+  ASSERT_TRUE(Files::writeAtomically(file, "{not json"));
+  JsonSettingsStore store(file);
+  EXPECT_FALSE(store.get("anything"));
+  auto aside = file;
+  aside += ".corrupt";
+  EXPECT_EQ(Files::read(aside), "{not json");
+}
