@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace dialbridge {
+
+// Chooses the interface language and answers text lookups by key from that language's
+// table ("LOCALLanguage_<code>.plist" in the resources folder). Main thread only.
+class LocalizationManager {
+ public:
+  // The one instance, created on first use (creation runs reloadLanguage()).
+  static LocalizationManager& shareManager();
+
+  // Determines the language from the setting "LocalLanguage" ("default" follows the
+  // system's preferred languages; written as "default" when absent) and loads its table,
+  // falling back to the English table when the language has none. language() keeps the
+  // chosen code either way.
+  void reloadLanguage();
+
+  // The key's text in the current table; "" when the key is absent.
+  std::string stringWithLocalizeKey(const std::string& key) const;
+
+  const std::string& language() const;
+  void setLanguage(const std::string& language);
+
+  const std::map<std::string, std::string>& dicCurrentLanguageStrings() const;
+  void setDicCurrentLanguageStrings(std::map<std::string, std::string> table);
+
+  // The screen kit adds here: static void alertWithTitle(title, content).
+
+ private:
+  LocalizationManager();
+
+  // Reads one language table file: the value of the root dictionary's single entry.
+  // Returns false (table untouched) when the file is missing or not such a table.
+  static bool loadTable(const std::string& language, std::map<std::string, std::string>& table);
+
+  std::string language_;
+  std::map<std::string, std::string> dicCurrentLanguageStrings_;
+};
+
+// Shorthand for LocalizationManager::shareManager().stringWithLocalizeKey(key).
+std::string localized(const std::string& key);
+
+}  // namespace dialbridge
