@@ -1,0 +1,79 @@
+#include "conference/MCodeArchive.h"
+
+#include <system_error>
+
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+namespace dialbridge {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool decode(const std::string& text, const std::vector<std::string>& keys, std::vector<MCodeArchive::Row>& rows) {
+  std::optional<Json> root = parseJson(text);
+  if (!root || !root->is_array()) return false;
+  for (const Json& record : *root) {
+    if (!record.is_object()) return false;
+    MCodeArchive::Row row;
+    for (const auto& key : keys) {
+      auto it = record.find(key);
+      if (it == record.end() || it->is_null()) {
+        row.emplace_back();
+      } else if (it->is_string()) {
+        row.push_back(it->get<std::string>());
+      } else {
+        return false;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+}  // namespace
+
+fs::path MCodeArchive::corruptName(const fs::path& file) {
+  fs::path candidate = file.string() + ".corrupt";
+  for (int n = 2; Files::exists(candidate); ++n) candidate = file.string() + ".corrupt." + std::to_string(n);
+  return candidate;
+}
+
+std::vector<MCodeArchive::Row> MCodeArchive::load(const fs::path& file, const std::vector<std::string>& keys) {
+  std::vector<Row> rows;
+  if (!Files::exists(file)) return rows;
+  std::optional<std::string> text = Files::read(file);
+  if (text && decode(*text, keys, rows)) return rows;
+  rows.clear();
+  fs::path aside = corruptName(file);
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    Log::debug("cannot decode " + file.string() + ", and moving it aside failed: " + ec.message());
+  } else {
+    Log::debug("cannot decode " + file.string() + ", moved to " + aside.string());
+  }
+  return rows;
+}
+
+bool MCodeArchive::save(const fs::path& file, const std::vector<std::string>& keys, const std::vector<Row>& rows) {
+  if (Files::exists(file)) {
+    if (!Files::remove(file)) Log::debug("delete image failed");
+  } else {
+    Log::debug("file is no existed");
+  }
+  Json list = Json::array();
+  for (const Row& row : rows) {
+    Json record = Json::object();
+    for (std::size_t i = 0; i < keys.size(); ++i) record[keys[i]] = i < row.size() ? row[i] : std::string();
+    list.push_back(std::move(record));
+  }
+  Files::ensureDirectory(file.parent_path());
+  if (!Files::writeAtomically(file, dumpJson(list, 1) + "\n", 0600)) {
+    Log::debug("cannot write " + file.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,38 @@
+#include "platform/ui/Outlets.h"
+
+namespace dialbridge {
+
+Record toRecord(const Label& label) {
+  return Record{{"kind", "Label"}, {"text", label.text}, {"hidden", label.hidden}, {"tag", label.tag}};
+}
+
+Record toRecord(const Button& button) {
+  return Record{{"kind", "Button"},
+                {"title", button.title},
+                {"imageName", button.imageName},
+                {"selectedImageName", button.selectedImageName},
+                {"hidden", button.hidden},
+                {"enabled", button.enabled},
+                {"selected", button.selected},
+                {"tag", button.tag}};
+}
+
+Record toRecord(const TextField& field) {
+  return Record{{"kind", "TextField"},      {"text", field.text},       {"placeholder", field.placeholder},
+                {"hidden", field.hidden},   {"enabled", field.enabled}, {"secure", field.secure},
+                {"focused", field.focused}, {"tag", field.tag}};
+}
+
+Record toRecord(const ImageView& image) {
+  return Record{{"kind", "ImageView"},
+                {"imageName", image.imageName},
+                {"hidden", image.hidden},
+                {"rotation", image.rotation},
+                {"tag", image.tag}};
+}
+
+Record toRecord(const View& view) {
+  return Record{{"kind", "View"}, {"hidden", view.hidden}, {"height", view.height}, {"tag", view.tag}};
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/ui/Outlets.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+
+namespace dialbridge {
+
+using ChangeObserverId = std::uint64_t;
+
+// A pointer to one published outlet.
+using Outlet = std::variant<Label*, Button*, TextField*, ImageView*, View*>;
+
+// Something the front end shows: screens (ViewController) and overlays (Overlay).
+// It publishes its outlets, actions, tables and pickers by name, the way Interface Builder
+// connects them ("lbTitle" -> a label, "createMeeting:" -> an action), so one generic
+// bridge can show any of them and send the user's input back:
+//   enumerate  outletNames() / outlet(), actionNames(), tableNames() / table(), pickerNames()
+//   input      invoke(action, tag), setText(field, text), beginEditing(field), endEditing(),
+//              selectRow / deleteRow / scroll / endDragging (tables), selectPickerRow
+//   changes    observeChanges(callback): "something shown changed, read it again"
+// Every input call runs as one user event (UiEvent) and reports a change afterwards.
+// Main thread only.
+class UiObject : public std::enable_shared_from_this<UiObject> {
+ public:
+  // An action receives the sender's tag (0 when the sender has none).
+  using Action = std::function<void(int tag)>;
+
+  UiObject() = default;
+  UiObject(const UiObject&) = delete;
+  UiObject& operator=(const UiObject&) = delete;
+  virtual ~UiObject() = default;
+
+  // The class name the front end picks its page by (e.g. "HomeController").
+  virtual std::string className() const = 0;
+
+  // --- enumeration -------------------------------------------------------------------
+  const std::vector<std::string>& outletNames() const { return outletOrder_; }
+  std::optional<Outlet> outlet(const std::string& name) const;
+  Label* label(const std::string& name) const;
+  Button* button(const std::string& name) const;
+  TextField* textField(const std::string& name) const;
+  ImageView* imageView(const std::string& name) const;
+  View* view(const std::string& name) const;
+
+  const std::vector<std::string>& actionNames() const { return actionOrder_; }
+  bool hasAction(const std::string& name) const { return actions_.count(name) != 0; }
+
+  const std::vector<std::string>& tableNames() const { return tableOrder_; }
+  TableView* table(const std::string& name) const;
+
+  const std::vector<std::string>& pickerNames() const { return pickerOrder_; }
+  PickerView* picker(const std::string& name) const;
+
+  // Every outlet as {"name": {"kind": "Label", "text": ...}, ...} in publishing order.
+  Record snapshot() const;
+
+  // --- the user's input ----------------------------------------------------------------
+  // Presses an action; false when no action has that name.
+  bool invoke(const std::string& action, int tag = 0);
+  // The user edited a text field: sets its text and runs its editingChangedAction.
+  bool setText(const std::string& field, const std::string& text);
+  // The user put the cursor into a field: it gets the focus, its editingDidBeginAction runs.
+  bool beginEditing(const std::string& field);
+  // Every field gives up the focus (the keyboard goes).
+  void endEditing();
+
+  bool selectRow(const std::string& table, int section, int row);
+  // Deletes only a row the data source allows to delete.
+  bool deleteRow(const std::string& table, int section, int row);
+  bool scroll(const std::string& table, double offsetY);
+  bool endDragging(const std::string& table, double offsetY);
+  bool selectPickerRow(const std::string& picker, int row, int component);
+
+  // --- changes -------------------------------------------------------------------------
+  ChangeObserverId observeChanges(std::function<void()> callback);
+  void removeChangeObserver(ChangeObserverId id);
+  // Tells the observers that something shown changed.
+  void changed();
+
+ protected:
+  // Publishing; the objects must live as long as this one (usually members).
+  void publish(const std::string& name, Label& label);
+  void publish(const std::string& name, Button& button);
+  void publish(const std::string& name, TextField& field);
+  void publish(const std::string& name, ImageView& image);
+  void publish(const std::string& name, View& view);
+  void publishAction(const std::string& name, Action action);
+  void publishAction(const std::string& name, std::function<void()> action);
+  void publishTable(const std::string& name, TableView& table, TableDataSource* dataSource);
+  void publishPicker(const std::string& name, PickerView& picker, PickerDataSource* dataSource);
+
+  // Runs fn as one user event, keeping this object alive meanwhile when it is owned by a
+  // shared_ptr, then reports a change.
+  void dispatch(const std::function<void()>& fn);
+
+ private:
+  void publishOutlet(const std::string& name, Outlet outlet);
+
+  std::map<std::string, Outlet> outlets_;
+  std::vector<std::string> outletOrder_;
+  std::map<std::string, Action> actions_;
+  std::vector<std::string> actionOrder_;
+  std::map<std::string, TableView*> tables_;
+  std::vector<std::string> tableOrder_;
+  std::map<std::string, PickerView*> pickers_;
+  std::vector<std::string> pickerOrder_;
+  std::map<ChangeObserverId, std::function<void()>> changeObservers_;
+  ChangeObserverId nextObserverId_ = 1;
+  int dispatchDepth_ = 0;
+};
+
+}  // namespace dialbridge
