@@ -43,4 +43,12 @@ class LocalizationManager {
 // Shorthand for LocalizationManager::shareManager().stringWithLocalizeKey(key).
 std::string localized(const std::string& key);
 
+// Marks a language key that is not looked up where it is written (a table of keys, a key
+// handed to a helper or a view), e.g. {localizationKey("home_note9"), ...}. The language
+// table test collects every string literal passed to localized(), stringWithLocalizeKey()
+// or localizationKey() under src/, plus the keys listed on comment lines of the form
+//   // language-keys: introduce_note1 introduce_note2
+// (for keys built at run time), and fails when one is missing from a table.
+constexpr const char* localizationKey(const char* key) { return key; }
+
 }  // namespace dialbridge
