@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/AlertView.h"
 
 namespace dialbridge {
 
@@ -117,6 +118,10 @@ const std::map<std::string, std::string>& LocalizationManager::dicCurrentLanguag
 
 void LocalizationManager::setDicCurrentLanguageStrings(std::map<std::string, std::string> table) {
   dicCurrentLanguageStrings_ = std::move(table);
+}
+
+void LocalizationManager::alertWithTitle(const std::string& title, const std::string& content) {
+  AlertView::showNotice(title, content, localized("other_confirm"));
 }
 
 std::string localized(const std::string& key) { return LocalizationManager::shareManager().stringWithLocalizeKey(key); }

@@ -27,7 +27,8 @@ class LocalizationManager {
   const std::map<std::string, std::string>& dicCurrentLanguageStrings() const;
   void setDicCurrentLanguageStrings(std::map<std::string, std::string> table);
 
-  // The screen kit adds here: static void alertWithTitle(title, content).
+  // Shows a one-button alert with the given texts and the button "other_confirm".
+  static void alertWithTitle(const std::string& title, const std::string& content);
 
  private:
   LocalizationManager();

@@ -88,7 +88,7 @@ void UiObject::endEditing() {
   if (any) changed();
 }
 
-bool UiObject::selectRow(const std::string& name, int section, int row) {
+bool UiObject::tableSelectRow(const std::string& name, int section, int row) {
   TableView* t = table(name);
   if (t == nullptr || t->dataSource == nullptr) return false;
   if (section < 0 || section >= t->dataSource->numberOfSections(*t)) return false;
@@ -97,7 +97,7 @@ bool UiObject::selectRow(const std::string& name, int section, int row) {
   return true;
 }
 
-bool UiObject::deleteRow(const std::string& name, int section, int row) {
+bool UiObject::tableDeleteRow(const std::string& name, int section, int row) {
   TableView* t = table(name);
   if (t == nullptr || t->dataSource == nullptr) return false;
   if (section < 0 || section >= t->dataSource->numberOfSections(*t)) return false;
@@ -107,7 +107,7 @@ bool UiObject::deleteRow(const std::string& name, int section, int row) {
   return true;
 }
 
-bool UiObject::scroll(const std::string& name, double offsetY) {
+bool UiObject::tableScroll(const std::string& name, double offsetY) {
   TableView* t = table(name);
   if (t == nullptr || t->dataSource == nullptr) return false;
   dispatch([&] {
@@ -117,14 +117,14 @@ bool UiObject::scroll(const std::string& name, double offsetY) {
   return true;
 }
 
-bool UiObject::endDragging(const std::string& name, double offsetY) {
+bool UiObject::tableEndDragging(const std::string& name, double offsetY) {
   TableView* t = table(name);
   if (t == nullptr || t->dataSource == nullptr) return false;
   dispatch([&] { t->dataSource->didEndDragging(*t, offsetY); });
   return true;
 }
 
-bool UiObject::selectPickerRow(const std::string& name, int row, int component) {
+bool UiObject::pickerSelectRow(const std::string& name, int row, int component) {
   PickerView* p = picker(name);
   if (p == nullptr || p->dataSource == nullptr) return false;
   if (component < 0 || component >= p->dataSource->numberOfComponents(*p)) return false;

@@ -26,7 +26,7 @@ using Outlet = std::variant<Label*, Button*, TextField*, ImageView*, View*>;
 // bridge can show any of them and send the user's input back:
 //   enumerate  outletNames() / outlet(), actionNames(), tableNames() / table(), pickerNames()
 //   input      invoke(action, tag), setText(field, text), beginEditing(field), endEditing(),
-//              selectRow / deleteRow / scroll / endDragging (tables), selectPickerRow
+//              tableSelectRow / tableDeleteRow / tableScroll / tableEndDragging, pickerSelectRow
 //   changes    observeChanges(callback): "something shown changed, read it again"
 // Every input call runs as one user event (UiEvent) and reports a change afterwards.
 // Main thread only.
@@ -74,12 +74,12 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
   // Every field gives up the focus (the keyboard goes).
   void endEditing();
 
-  bool selectRow(const std::string& table, int section, int row);
+  bool tableSelectRow(const std::string& table, int section, int row);
   // Deletes only a row the data source allows to delete.
-  bool deleteRow(const std::string& table, int section, int row);
-  bool scroll(const std::string& table, double offsetY);
-  bool endDragging(const std::string& table, double offsetY);
-  bool selectPickerRow(const std::string& picker, int row, int component);
+  bool tableDeleteRow(const std::string& table, int section, int row);
+  bool tableScroll(const std::string& table, double offsetY);
+  bool tableEndDragging(const std::string& table, double offsetY);
+  bool pickerSelectRow(const std::string& picker, int row, int component);
 
   // --- changes -------------------------------------------------------------------------
   ChangeObserverId observeChanges(std::function<void()> callback);
