@@ -34,6 +34,10 @@ TEXTS = {
     "other_save": ("Save", "保存"),
     "other_send": ("Send", "发送"),
     "other_syn": ("Sync", "同步"),
+    "other_unavailable": (
+        "This part of the app is not available yet. It comes with a later version.",
+        "该功能暂未开放，将在后续版本中提供。",
+    ),
     "other_vender": ("Connecting…", "正在连接…"),
     "other_wait": ("Please wait…", "请稍候…"),
     # Home screen.
