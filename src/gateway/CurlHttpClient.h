@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <thread>
+
+#include "platform/HttpClient.h"
+
+namespace dialbridge {
+
+// HttpClient on libcurl's multi interface: every transfer runs on one worker thread owned
+// by the client; outcomes are posted to the main loop. Destroying the client stops the
+// worker and drops the transfers still running (their outcome is never delivered).
+class CurlHttpClient : public HttpClient {
+ public:
+  CurlHttpClient();
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void start(const std::shared_ptr<HttpExchange>& exchange) override;
+
+  // Replies larger than this fail the exchange instead of filling memory.
+  static constexpr std::size_t kMaxResponseBytes = 64u << 20;
+
+ private:
+  struct Transfer;
+  struct State;  // shared with the worker and with the exchanges' cancel handlers
+  static void run(State& state);
+
+  std::shared_ptr<State> state_;
+  std::thread worker_;
+};
+
+}  // namespace dialbridge

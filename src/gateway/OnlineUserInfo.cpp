@@ -1,0 +1,123 @@
+#include "gateway/OnlineUserInfo.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gateway/ReplyReader.h"
+#include "platform/TextMetrics.h"
+
+namespace dialbridge {
+
+namespace {
+
+enum class Kind { kOnline, kOffline };
+
+// One pass over the member's keys: the reply objects are small and unordered for us.
+OnlineUserInfo parse(const Json& object, Kind kind) {
+  OnlineUserInfo u;
+  if (!object.is_object()) return u;
+  const bool online = kind == Kind::kOnline;
+  for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
+    auto text = [&value] { return ReplyReader::text(value).value_or(""); };
+    switch (key.size() ? key[0] : '\0') {
+      case 'c':
+        if (online && key == "collegeStatus") u.strCollegeStatus = text();
+        break;
+      case 'g':
+        if (key == "groupNo") u.strGroupNo = text();
+        break;
+      case 'j':
+        if (key == "joinDateTime") u.strJoinDateTime = text();
+        break;
+      case 'l':
+        if (!online && key == "leftTime") u.strLeftTime = text();
+        break;
+      case 'r':
+        if (key == "right") {
+          u.intRight = ReplyReader::intValue(value);
+          u.strRight = text();
+        }
+        break;
+      case 's':
+        if (online && key == "status") {
+          u.itStatus = ReplyReader::intValue(value);
+        } else if (key == "serialNo") {
+          u.strSerialNo = text();
+        } else if (key == "subConfName") {
+          u.strSubConfName = text();
+        }
+        break;
+      case 't':
+        if (key == "telephone") u.strTelephone = text();
+        break;
+      case 'u':
+        if (key == "userID") {
+          u.strUserID = text();
+        } else if (key == "userName") {
+          u.strUserName = text();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  u.intOrder = OnlineUserInfo::orderOf(online ? u.strJoinDateTime : u.strLeftTime);
+  u.height = OnlineUserInfo::heightOf(u.strUserName);
+  return u;
+}
+
+// Chairpersons, last in the reply first, then the others stably sorted by `before` after
+// reversing them, so that among equal times the later reply element comes first.
+template <typename Before>
+void order(std::vector<OnlineUserInfo>& members, Before before) {
+  std::vector<OnlineUserInfo> out;
+  out.reserve(members.size());
+  for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    if (it->intRight == 1) out.push_back(std::move(*it));
+  }
+  auto firstOther = out.size();
+  for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    if (it->intRight != 1) out.push_back(std::move(*it));
+  }
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstOther), out.end(), before);
+  members = std::move(out);
+}
+
+}  // namespace
+
+OnlineUserInfo OnlineUserInfo::online(const Json& object) { return parse(object, Kind::kOnline); }
+OnlineUserInfo OnlineUserInfo::offline(const Json& object) { return parse(object, Kind::kOffline); }
+
+std::int32_t OnlineUserInfo::orderOf(std::string_view time) {
+  std::int64_t total = 0;
+  int index = 0;
+  std::size_t start = 0;
+  while (start <= time.size()) {
+    std::size_t end = time.find(':', start);
+    if (end == std::string_view::npos) end = time.size();
+    std::int64_t part = ReplyReader::intValue(time.substr(start, end - start));
+    std::int64_t weight = index == 0 ? 3600 : index == 1 ? 60 : 1;
+    total += part * weight;
+    total = std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min() * std::int64_t{4000},
+                                     std::numeric_limits<std::int32_t>::max() * std::int64_t{4000});
+    ++index;
+    start = end + 1;
+  }
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+double OnlineUserInfo::heightOf(const std::string& userName) {
+  double h = TextMetrics::shared().heightForText(userName + "(只听)", 17.0, 147.0);
+  return std::max(h, 21.0);
+}
+
+void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members) {
+  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder < b.intOrder; });
+}
+
+void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members) {
+  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder > b.intOrder; });
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Json.h"
+
+namespace dialbridge {
+
+// Reading gateway replies leniently.
+class ReplyReader {
+ public:
+  // Replies larger than this are not parsed.
+  static constexpr std::size_t kMaxReplyBytes = 8u << 20;
+
+  // The reply's top-level object, parsed leniently as to Unicode. An empty object when the
+  // text is too large, is not JSON, or is not an object, so every key then reads as absent.
+  static Json parseReply(std::string_view text);
+
+  // A member as text: strings as they are, numbers and booleans in their JSON form,
+  // anything else (absent, null, object, array) as nothing.
+  static std::optional<std::string> text(const Json& object, const char* key);
+  static std::optional<std::string> text(const Json& value);
+
+  // The leading decimal integer of a value: a number (truncated, clamped to 32 bits), or a
+  // text whose first characters after optional spaces and sign are digits; 0 otherwise.
+  static std::int32_t intValue(const Json& value);
+  static std::int32_t intValue(std::string_view text);
+
+  // True for a number other than 0, or a text that starts, after optional spaces, an
+  // optional sign and leading zeros, with "Y", "y", "T", "t" or a digit 1 to 9.
+  static bool boolValue(const Json& value);
+  static bool boolValue(std::string_view text);
+
+  // A member of an object, or nullptr.
+  static const Json* member(const Json& object, const char* key);
+};
+
+}  // namespace dialbridge
