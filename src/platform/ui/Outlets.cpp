@@ -14,7 +14,8 @@ Record toRecord(const Button& button) {
                 {"hidden", button.hidden},
                 {"enabled", button.enabled},
                 {"selected", button.selected},
-                {"tag", button.tag}};
+                {"tag", button.tag},
+                {"highlightedImageName", button.highlightedImageName}};
 }
 
 Record toRecord(const TextField& field) {

@@ -26,6 +26,7 @@ struct Button {
   bool enabled = true;
   bool selected = false;
   int tag = 0;
+  std::string highlightedImageName;  // image while pressed
 };
 
 struct TextField {

@@ -63,6 +63,8 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
 
   // Every outlet as {"name": {"kind": "Label", "text": ...}, ...} in publishing order.
   Record snapshot() const;
+  // State the page shows beyond its outlets (a title, a mode, layout numbers), as a record.
+  virtual Record properties() const { return Record::object(); }
 
   // --- the user's input ----------------------------------------------------------------
   // Presses an action; false when no action has that name.

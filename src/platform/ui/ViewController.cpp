@@ -22,6 +22,8 @@ void ViewController::setTitle(const std::string& title) {
   changed();
 }
 
+Record ViewController::properties() const { return Record{{"title", title_}}; }
+
 void ViewController::notifyWillAppear() {
   loadViewIfNeeded();
   dispatch([this] {

@@ -35,6 +35,9 @@ class ViewController : public UiObject {
   const std::string& title() const { return title_; }
   void setTitle(const std::string& title);
 
+  // {"title": ...}; screens may add their own entries.
+  Record properties() const override;
+
   // Runs fn on the main loop after delaySeconds as one user event, only while this screen
   // exists (it is cancelled when the screen is destroyed), then reports a change.
   TimerId after(double delaySeconds, std::function<void()> fn);
