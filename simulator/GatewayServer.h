@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ConferenceService.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace dialbridge::sim {
+
+class GatewayCrypto;
+class GatewayDispatcher;
+
+// The simulated conference gateway over HTTP, embeddable in any process:
+//   POST /confmobilegw/mobile.do        the nineteen commands (GatewayDispatcher)
+//   GET  /confmobilegw/ios/help.htm     help page
+//   GET  /confmobilegw/ios/private.html privacy page
+//   any  /probe                         204, for connectivity probes
+// Requests are served by a pool of worker threads; the state lives in one ConferenceService.
+class GatewayServer {
+ public:
+  struct Options {
+    ServiceOptions service;
+    // The PEM RSA private key; empty for "private_key.pem" in the resources.
+    std::filesystem::path privateKeyFile;
+    // Worker threads serving connections.
+    int threads = 64;
+  };
+
+  GatewayServer();
+  explicit GatewayServer(Options options);
+  ~GatewayServer();  // stops the server
+  GatewayServer(const GatewayServer&) = delete;
+  GatewayServer& operator=(const GatewayServer&) = delete;
+
+  // Binds host:port (port 0 picks a free one), starts serving on a background thread and
+  // returns once requests are answered: the bound port, or 0 when it cannot bind or is
+  // already running.
+  int start(int port = 0, const std::string& host = "127.0.0.1");
+  // Stops serving and waits for the background thread; requests in progress finish first.
+  void stop();
+
+  bool running() const { return port_ != 0; }
+  int port() const { return port_; }
+  // "http://HOST:PORT" of the running server (the gateway endpoint's base).
+  std::string baseUrl() const;
+
+  ConferenceService& service() { return *service_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<ConferenceService> service_;
+  std::unique_ptr<GatewayCrypto> crypto_;
+  std::unique_ptr<GatewayDispatcher> dispatcher_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::string host_;
+  int port_ = 0;
+};
+
+}  // namespace dialbridge::sim
