@@ -40,7 +40,8 @@ void NavigationController::setRoot(std::shared_ptr<ViewController> root) {
     root->navigationController_ = this;
     stack_.push_back(root);
     root->loadViewIfNeeded();
-    root->notifyWillAppear();
+    // The root may have pushed a screen while loading; then that one is showing.
+    if (stack_.back() == root) root->notifyWillAppear();
   }
   notify({StackChange::Kind::SetRoot, Transition::none(), count()});
 }

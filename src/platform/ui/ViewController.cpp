@@ -26,6 +26,7 @@ Record ViewController::properties() const { return Record{{"title", title_}}; }
 
 void ViewController::notifyWillAppear() {
   loadViewIfNeeded();
+  if (visible_) return;
   dispatch([this] {
     visible_ = true;
     viewWillAppear();
@@ -33,6 +34,7 @@ void ViewController::notifyWillAppear() {
 }
 
 void ViewController::notifyWillDisappear() {
+  if (!visible_) return;
   dispatch([this] {
     visible_ = false;
     viewWillDisappear();

@@ -46,7 +46,8 @@ class ViewController : public UiObject {
   // Stops a timer made by after() or every().
   void cancelTimer(TimerId id);
 
-  // Called by the NavigationController (and the front end for a screen shown on its own).
+  // Called by the NavigationController (and the front end for a screen shown on its own);
+  // each runs only on a change of visibility.
   void notifyWillAppear();
   void notifyWillDisappear();
 

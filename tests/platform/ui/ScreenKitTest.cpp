@@ -104,6 +104,27 @@ TEST_F(ScreenKitTest, PushAndPopRunTheLifecycleInOrder) {
   EXPECT_EQ(g_journal, (std::vector<std::string>{"home.viewWillDisappear", "second.viewWillAppear"}));
 }
 
+TEST_F(ScreenKitTest, ARootThatPushesWhileLoadingStaysCoveredUntilPoppedTo) {
+  class Resuming : public SampleController {
+   public:
+    Resuming() : SampleController("root") {}
+
+   protected:
+    void viewDidLoad() override {
+      SampleController::viewDidLoad();
+      navigationController()->push(std::make_shared<SampleController>("pending"));
+    }
+  };
+  NavigationController nav(std::make_shared<Resuming>());
+  EXPECT_EQ(nav.count(), 2);
+  EXPECT_FALSE(nav.root()->isVisible());
+  EXPECT_TRUE(nav.top()->isVisible());
+  nav.pop();
+  EXPECT_EQ(g_journal,
+            (std::vector<std::string>{"root.viewDidLoad", "pending.viewDidLoad", "pending.viewWillAppear",
+                                      "pending.viewWillDisappear", "root.viewWillAppear", "pending.destroyed"}));
+}
+
 TEST_F(ScreenKitTest, PopToDepthAndMissingDepthsGoToTheRoot) {
   struct Case {
     int depth;
