@@ -1,0 +1,580 @@
+#include "conference/HomeController.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/AnalyticsEvents.h"
+#include "app/LocalizationManager.h"
+#include "app/ServiceConstants.h"
+#include "app/SettingsKeys.h"
+#include "booking/CreateMCodeController.h"
+#include "conference/LoginController.h"
+#include "contacts/PersonalAddressBook.h"
+#include "gateway/GatewayEndpoint.h"
+#include "gateway/PhoneSetModel.h"
+#include "platform/Analytics.h"
+#include "platform/MainLoop.h"
+#include "platform/SettingsStore.h"
+#include "platform/Telephony.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextFormat.h"
+#include "screens/verification/VenderViewController.h"
+#include "unity/InputProtect.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+
+namespace {
+
+constexpr char kPageHome[] = "首页";
+constexpr char kPageChairMenu[] = "会议召集页面";
+constexpr char kLanguage[] = "zh_CN";
+constexpr char kEmceeLogin[] = "conf_emcee";
+constexpr char kMarkSelected[] = "phoneSelectH.png";
+constexpr char kMarkNormal[] = "phoneSelectN.png";
+constexpr double kRowHeight = 50;
+constexpr double kVerifyLifetime = 299;  // seconds a sent verification code stays pending
+
+// Whole seconds of a "VERIFY_TIME" text ("1700000000.123456"); 0 when it is not a number.
+double wholeSeconds(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() && std::isfinite(value) ? std::floor(value) : 0;
+}
+
+}  // namespace
+
+HomeController::HomeController() {
+  publish("lbTitle", lbTitle);
+  publish("btnJoin", btnJoin);
+  publish("btnCreate", btnCreate);
+  publish("btnAdd", btnAdd);
+  publish("btnLogin", btnLogin);
+  publish("btnSet", btnSet);
+  publish("btnEnter", btnEnter);
+  publish("vPages", vPages);
+  publish("ivJoinEmpty", ivJoinEmpty);
+  publish("ivCreateEmpty", ivCreateEmpty);
+  publish("vIntroduce", vIntroduce);
+  publish("ivIntroduce0", ivIntroduce0);
+  publish("ivIntroduce1", ivIntroduce1);
+  publishTable("tbJoin", tbJoin, this);
+  publishTable("tbCreate", tbCreate, this);
+
+  publishAction("changeCodeType:", [this](int tag) { changeCodeType(tag); });
+  publishAction("scrollViewDidEndDecelerating:", [this](int page) {
+    if (page == 0 || page == 1) showPage(page);
+  });
+  publishAction("createMeeting:", [this] { createMeeting(); });
+  publishAction("selectCode:", [this](int row) { selectCode(row); });
+  publishAction("createMeetingCode:", [this] { createMeetingCode(); });
+  publishAction("login:", [this] { login(); });
+  publishAction("openSet:", [this] { openSet(); });
+  publishAction("hideIntroduce:", [this] { hideIntroduce(); });
+
+  btnJoin.tag = kTabJoin;
+  btnCreate.tag = kTabCreate;
+  ivJoinEmpty.imageName = "home_empty.png";
+  ivCreateEmpty.imageName = "home_empty.png";
+  vIntroduce.hidden = true;
+}
+
+HomeController::~HomeController() {
+  if (activeObserver_ != 0) NotificationCenter::defaultCenter().remove(activeObserver_);
+  if (waitView_) waitView_->hideWaitView();
+}
+
+void HomeController::setScreenHeight(double points) {
+  screenHeight_ = points;
+  if (isViewLoaded()) setTheTableViewDatas();
+  changed();
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void HomeController::viewDidLoad() {
+  mCManager_ = &MCodeManager::shareStance();
+  codeType_ = 0;
+  joinSelect_ = 0;
+  createSelect_ = 0;
+  showPage(0);
+  setTheTableViewDatas();
+
+  inputProtect_ = std::make_unique<InputProtect>(5, 180.0, 300.0);
+  waitView_ = UIWaitView::make(localized("other_vender"));
+
+  // Later screens find the address book ready.
+  PersonalAddressBook::loadInBackground();
+
+  resumePendingVerification();
+
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  activeObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiAppBecomeActive, [this, weak] {
+    if (auto self = weak.lock()) dispatch([this] { appBecomeActive(); });
+  });
+
+  showIntroduce();
+}
+
+void HomeController::viewWillAppear() {
+  Analytics::shared().beginLogPageView(kPageHome);
+  if (mCManager_->isUpdated()) {
+    auto& codes = shownCodes();
+    int& select = selectIndex(codeType_);
+    std::size_t old = select < 0 ? 0 : static_cast<std::size_t>(select);
+    if (old < codes.size()) codes[old]->isSelected = false;
+    select = 0;
+    mCManager_->setIsUpdated(false);
+  }
+  updateViews();
+  setTheTableViewDatas();
+}
+
+void HomeController::viewWillDisappear() { Analytics::shared().endLogPageView(kPageHome); }
+
+void HomeController::updateViews() {
+  lbTitle.text = localized("home_label");
+  btnJoin.title = localized("home_btn_join");
+  btnCreate.title = localized("home_btn_create");
+  btnAdd.title = localized("home_btn_add");
+  btnLogin.title = localized("home_btn_login");
+  btnEnter.title = localized("home_note3");
+  if (waitView_) waitView_->setTitleText(localized("other_vender"));
+}
+
+void HomeController::showIntroduce() {
+  bool english = LocalizationManager::shareManager().language() == "en";
+  ivIntroduce0.imageName = english ? "introduce_home0_en.png" : "introduce_home0.png";
+  ivIntroduce1.imageName = english ? "introduce_home2_en.png" : "introduce_home2.png";
+  SettingsStore& store = SettingsStore::standard();
+  if (!store.get(settings::kIntroduceHome)) {
+    vIntroduce.hidden = false;
+    store.set(settings::kIntroduceHome, "YES");
+  } else {
+    vIntroduce.hidden = true;
+  }
+}
+
+void HomeController::resumePendingVerification() {
+  SettingsStore& store = SettingsStore::standard();
+  if (store.get(settings::kVerifyIn) != "YES") return;
+  double now = std::floor(MainLoop::main().now());
+  double sent = wholeSeconds(store.get(settings::kVerifyTime).value_or(""));
+  if (now - sent > kVerifyLifetime) {
+    store.set(settings::kVerifyIn, "NO");
+    return;
+  }
+  auto model = std::make_shared<PhoneSetModel>();
+  model->telephone = store.get(settings::kVerifyPhone);
+  model->respSerialId = store.get(settings::kVerifySerialId);
+  // Pushed once this screen is on screen: it is still loading as the root here.
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  MainLoop::main().post([this, weak, model] {
+    auto self = weak.lock();
+    if (!self || navigationController() == nullptr) return;
+    dispatch([this, model] {
+      auto vender = std::make_shared<VenderViewController>();
+      vender->phoneModel = model;
+      vender->viewType = 1;
+      navigationController()->push(vender);
+    });
+  });
+}
+
+// --- tables ------------------------------------------------------------------------------
+
+void HomeController::setTheTableViewDatas() {
+  if (mCManager_ == nullptr) return;
+  buildTable(0);
+  buildTable(1);
+}
+
+void HomeController::buildTable(int codeType) {
+  auto& codes = mCManager_->codes(codeType);
+  TableView& table = codeType == 0 ? tbJoin : tbCreate;
+  ImageView& placeholder = codeType == 0 ? ivJoinEmpty : ivCreateEmpty;
+  if (codes.empty()) {
+    table.hidden = true;
+    placeholder.hidden = false;
+    return;
+  }
+  placeholder.hidden = true;
+  int select = selectIndex(codeType);
+  if (select >= 0 && select < static_cast<int>(codes.size())) codes[select]->isSelected = true;
+  const bool tall = screenHeight_ > 481;
+  const int wholeRows = tall ? 6 : 5;
+  const int rows = static_cast<int>(codes.size());
+  if (rows <= wholeRows) {
+    table.height = rows * kRowHeight;
+    table.scrollEnabled = false;
+  } else {
+    table.height = tall ? 315 : 265;
+    table.scrollEnabled = true;
+  }
+  table.hidden = false;
+}
+
+int HomeController::numberOfRows(const TableView& table, int) const {
+  if (mCManager_ == nullptr) return 0;
+  return static_cast<int>(mCManager_->codes(&table == &tbJoin ? 0 : 1).size());
+}
+
+Record HomeController::rowContent(const TableView& table, int, int row) const {
+  const auto& codes = mCManager_->codes(&table == &tbJoin ? 0 : 1);
+  const MCodeModel& code = *codes.at(static_cast<std::size_t>(row));
+  return Record{{"text", code.mCode},
+                {"selected", code.isSelected},
+                {"imageName", code.isSelected ? kMarkSelected : kMarkNormal},
+                {"row", row}};
+}
+
+double HomeController::rowHeight(const TableView&, int, int) const { return kRowHeight; }
+
+void HomeController::didSelectRow(TableView& table, int, int row) {
+  // Only the list on the page shown takes taps.
+  if ((&table == &tbJoin ? 0 : 1) != codeType_) return;
+  if (row < 0 || row >= static_cast<int>(shownCodes().size())) return;
+  selectCode(row);
+  showCodeMenu(row);
+}
+
+// --- actions -----------------------------------------------------------------------------
+
+void HomeController::changeCodeType(int tag) {
+  if (tag == kTabJoin) showPage(0);
+  if (tag == kTabCreate) showPage(1);
+}
+
+void HomeController::showPage(int page) {
+  vPages.tag = page;
+  btnJoin.selected = page == 0;
+  btnCreate.selected = page == 1;
+  if (page != codeType_) {
+    codeType_ = page;
+    setTheTableViewDatas();
+  }
+}
+
+std::shared_ptr<MCodeModel> HomeController::selectedRecord(int codeType) {
+  auto& codes = mCManager_->codes(codeType);
+  if (codes.empty()) return nullptr;
+  int select = selectIndex(codeType);
+  // A selection index outside the list falls back to the first code.
+  if (select < 0 || select >= static_cast<int>(codes.size())) select = 0;
+  return codes[static_cast<std::size_t>(select)];
+}
+
+void HomeController::createMeeting() {
+  auto record = selectedRecord(codeType_);
+  if (!record) {
+    showNoticeWithKey(localizationKey("home_note0"));
+    return;
+  }
+  if (record->getThePassword().empty()) {
+    showPasswordPrompt();
+    return;
+  }
+  continueEntry(record);
+}
+
+void HomeController::continueEntry(const std::shared_ptr<MCodeModel>& record) {
+  if (codeType_ == 0) {
+    enterTheConf(*record);
+  } else {
+    checkTheCode(*record);
+  }
+}
+
+void HomeController::showPasswordPrompt() {
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  auto alert = AlertView::make(localized("other_notice"), localized("home_note2"), localized("other_cancel"),
+                               {localized("other_confirm")}, [this, weak](AlertView& prompt, int index) {
+                                 auto self = weak.lock();
+                                 if (!self || index != 1) return;
+                                 auto record = selectedRecord(codeType_);
+                                 if (!record) {
+                                   showNoticeWithKey(localizationKey("home_note0"));
+                                   return;
+                                 }
+                                 // In memory only; the next save of this list writes it.
+                                 record->setThePassword(prompt.textField().text);
+                                 continueEntry(record);
+                                 changed();
+                               });
+  alert->setTag(kAlertPassword);
+  alert->setStyle(AlertView::Style::SecureTextInput);
+  alert->textField().tag = kPasswordField;
+  alert->textField().placeholder = localized("login_input_pw");
+  alert->show();
+}
+
+void HomeController::selectCode(int row) {
+  auto& codes = shownCodes();
+  if (row < 0 || row >= static_cast<int>(codes.size())) return;
+  int& select = selectIndex(codeType_);
+  if (select >= 0 && select < static_cast<int>(codes.size())) codes[select]->isSelected = false;
+  select = row;
+  codes[row]->isSelected = true;
+}
+
+void HomeController::createMeetingCode() {
+  Analytics::shared().event(events::kAddMeetingNum);
+  if (navigationController() == nullptr) return;
+  auto create = std::make_shared<CreateMCodeController>();
+  create->codeType = codeType_;
+  create->operType = 0;
+  navigationController()->push(create);
+}
+
+void HomeController::login() {
+  if (navigationController() == nullptr) return;
+  navigationController()->push(std::make_shared<LoginController>());
+}
+
+void HomeController::openSet() {
+  // The settings screen comes with a later version.
+  showUnavailable();
+}
+
+void HomeController::hideIntroduce() { vIntroduce.hidden = true; }
+
+// --- entering a conference -----------------------------------------------------------------
+
+std::string HomeController::setting(const char* key) const { return SettingsStore::standard().get(key).value_or(""); }
+
+std::string HomeController::accessCode() const {
+  // Seeded at launch; the default number stands in should the seeding not have run.
+  auto value = SettingsStore::standard().get(settings::kAccessCode);
+  return value && !value->empty() ? *value : std::string(service::kDefaultAccessNumber);
+}
+
+bool HomeController::send(const std::string& url, const std::string& body, int tag, bool shortTimeout) {
+  if (request_.busy()) return false;
+  request_.set(shortTimeout ? HttpService::grabURL5S(url, body, this, tag)
+                            : HttpService::grabURL(url, body, this, tag));
+  return true;
+}
+
+void HomeController::enterTheConf(const MCodeModel& record) {
+  if (request_.busy()) return;
+  enterConfModel_.conferenceId = record.mCode;
+  enterConfModel_.password = record.mPassword;
+  enterConfModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
+  enterConfModel_.language = kLanguage;
+  waitView_->showWaitView();
+  send(GatewayEndpoint::url(), enterConfModel_.modelToJson(), kTagEnterConf);
+}
+
+void HomeController::checkTheCode(const MCodeModel& record) {
+  if (request_.busy()) return;
+  loginModel_.language = kLanguage;
+  loginModel_.loginId = record.mCode;
+  loginModel_.password = record.getThePassword();
+  loginModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
+  waitView_->showWaitView();
+  send(GatewayEndpoint::url(), loginModel_.modelToJson(), kTagCheckCode);
+}
+
+void HomeController::callTheCode() { Telephony::shared().dial("tel:" + accessCode()); }
+
+void HomeController::showChairpersonMenu() {
+  Analytics::shared().beginLogPageView(kPageChairMenu);
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  auto sheet = ActionSheet::make(localized("home_note8"),
+                                 {localized("home_note9"), localized("home_note10"), localized("home_note11")},
+                                 localized("other_cancel"), [this, weak](ActionSheet&, int index) {
+                                   Analytics::shared().endLogPageView(kPageChairMenu);
+                                   if (auto self = weak.lock()) chairpersonChose(index);
+                                 });
+  sheet->setTag(kMenuChairperson);
+  sheet->show();
+}
+
+void HomeController::chairpersonChose(int index) {
+  auto record = selectedRecord(1);
+  if (!record) return;
+  switch (index) {
+    case 0:  // call-back
+      if (request_.busy()) return;
+      waitSysModel_.accessCode = SettingsStore::standard().get(settings::kAccessCode);
+      waitSysModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
+      waitSysModel_.conferenceId = record->mCode;
+      send(GatewayEndpoint::url(), waitSysModel_.modelToJson(), kTagCallBack);
+      waitView_->showWaitView();
+      break;
+    case 1:  // dial-in
+      enterTheConf(*record);
+      break;
+    case 2:  // live control
+      openTheMeetingControl(record->mCode);
+      break;
+    default:  // cancel
+      break;
+  }
+}
+
+void HomeController::openTheMeetingControl(const std::string& code) {
+  // Live control (MeetingController with strCode = code) comes with a later version.
+  (void)code;
+  showUnavailable();
+}
+
+// --- per-code menu and delete ----------------------------------------------------------------
+
+void HomeController::showCodeMenu(int row) {
+  const std::string code = shownCodes()[static_cast<std::size_t>(row)]->mCode;
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  auto sheet = ActionSheet::make(formatText(localized("home_note4"), {code}),
+                                 {localized("home_note3"), localized("other_edit"), localized("other_del")},
+                                 localized("other_cancel"), [this, weak, row](ActionSheet&, int index) {
+                                   if (auto self = weak.lock()) codeMenuChose(row, index);
+                                 });
+  sheet->setTag(row);
+  sheet->show();
+}
+
+void HomeController::codeMenuChose(int row, int index) {
+  switch (index) {
+    case 0:
+      createMeeting();
+      break;
+    case 1: {
+      if (navigationController() == nullptr) return;
+      auto edit = std::make_shared<CreateMCodeController>();
+      edit->codeType = codeType_;
+      edit->operType = 1;
+      edit->index = row;
+      navigationController()->push(edit);
+      break;
+    }
+    case 2: {
+      auto& codes = shownCodes();
+      if (row < 0 || row >= static_cast<int>(codes.size())) return;
+      currentDeleteTag_ = row;
+      currentDelete_ = codes[static_cast<std::size_t>(row)];
+      currentDeleteType_ = codeType_;
+      std::weak_ptr<UiObject> weak = weak_from_this();
+      auto alert = AlertView::make(localized("other_notice"), localized("home_note5"), localized("other_cancel"),
+                                   {localized("other_confirm")}, [this, weak](AlertView&, int answer) {
+                                     if (auto self = weak.lock(); self && answer == 1) deleteConfirmed();
+                                   });
+      alert->setTag(kAlertDelete);
+      alert->show();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void HomeController::deleteConfirmed() {
+  // Deletes the code the menu was opened for, wherever it stands now; nothing when it is gone.
+  auto record = currentDelete_.lock();
+  currentDelete_.reset();
+  if (!record) return;
+  auto& codes = mCManager_->codes(currentDeleteType_);
+  int index = -1;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == record) index = static_cast<int>(i);
+  }
+  if (index < 0) return;
+  mCManager_->deleteMeetingCode(index, currentDeleteType_);
+
+  int select = -1;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i]->isSelected) select = static_cast<int>(i);
+  }
+  if (select < 0 && !codes.empty()) {
+    codes[0]->isSelected = true;
+    select = 0;
+  }
+  selectIndex(currentDeleteType_) = select;
+  setTheTableViewDatas();
+}
+
+// --- back from the call -------------------------------------------------------------------
+
+void HomeController::appBecomeActive() {
+  auto calls = Telephony::shared().currentCalls();
+  if (calls.empty()) return;
+  if (calls.front().callState == CallState::Connected && isRequestControl_) checkNetWork();
+}
+
+void HomeController::checkNetWork() {
+  std::string url = ProbeHost::url();
+  if (url.empty()) url = GatewayEndpoint::baseUrl() + "/probe";
+  // With an exchange still under way the probe waits for the next return to the app.
+  if (!send(url, "", kTagProbe, true)) return;
+  isRequestControl_ = false;
+}
+
+// --- replies ----------------------------------------------------------------------------------
+
+void HomeController::requestFinished(HttpServiceRequest& request) {
+  if (!request_.is(request)) return;
+  dispatch([&] {
+    const int tag = static_cast<int>(request.tag());
+    if (tag != kTagProbe) waitView_->hideWaitView();
+    switch (tag) {
+      case kTagEnterConf:
+        enterConfModel_.jsonToModel(request.responseString());
+        if (enterConfModel_.succeeded()) {
+          if (codeType_ == 1) isRequestControl_ = true;
+          callTheCode();
+        } else {
+          showNoticeWithKey(localizationKey("home_note17"));
+        }
+        break;
+      case kTagCheckCode:
+        loginModel_.jsonToModel(request.responseString());
+        if (!loginModel_.succeeded()) {
+          inputProtect_->inputFailed();
+        } else if (loginModel_.rpLoginType == kEmceeLogin) {
+          showChairpersonMenu();
+        } else {
+          showNoticeWithKey(localizationKey("home_note12"));
+        }
+        break;
+      case kTagCallBack:
+        waitSysModel_.jsonToModel(request.responseString());
+        if (waitSysModel_.succeeded()) {
+          isRequestControl_ = true;
+          showNoticeWithKey(localizationKey("home_note13"))->setTag(kAlertCallBack);
+        } else {
+          showNoticeWithKey(localizationKey("home_note18"));
+        }
+        break;
+      case kTagProbe: {
+        std::weak_ptr<UiObject> weak = weak_from_this();
+        auto alert = AlertView::make(localized("other_notice"), localized("home_note14"), localized("other_cancel"),
+                                     {localized("other_enter")}, [this, weak](AlertView&, int index) {
+                                       auto self = weak.lock();
+                                       if (!self || index != 1) return;
+                                       isRequestControl_ = false;
+                                       if (auto record = selectedRecord(1)) openTheMeetingControl(record->mCode);
+                                     });
+        alert->setTag(kAlertOpenControl);
+        alert->show();
+        break;
+      }
+      default:
+        break;
+    }
+  });
+}
+
+void HomeController::requestFailed(HttpServiceRequest& request) {
+  if (!request_.is(request)) return;
+  dispatch([&] {
+    waitView_->hideWaitView();
+    if (request.tag() == kTagProbe) {
+      showNoticeWithKey(localizationKey("home_note6"));
+    } else {
+      showNoticeWithKey(localizationKey("home_note7"));
+    }
+  });
+}
+
+}  // namespace dialbridge
