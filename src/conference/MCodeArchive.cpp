@@ -57,11 +57,9 @@ std::vector<MCodeArchive::Row> MCodeArchive::load(const fs::path& file, const st
 }
 
 bool MCodeArchive::save(const fs::path& file, const std::vector<std::string>& keys, const std::vector<Row>& rows) {
-  if (Files::exists(file)) {
-    if (!Files::remove(file)) Log::debug("delete image failed");
-  } else {
-    Log::debug("file is no existed");
-  }
+  // The new archive replaces the old one by an atomic rename: removing the old file first
+  // would lose the codes on disk if the write then failed.
+  if (!Files::exists(file)) Log::debug("file is no existed");
   Json list = Json::array();
   for (const Row& row : rows) {
     Json record = Json::object();

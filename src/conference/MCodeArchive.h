@@ -18,9 +18,9 @@ class MCodeArchive {
   // from a record reads as the empty text.
   static std::vector<Row> load(const std::filesystem::path& file, const std::vector<std::string>& keys);
 
-  // Rewrites the whole file: removes the old one (logging "delete image failed" when that
-  // fails, "file is no existed" when there is none), then writes the list atomically with
-  // mode 0600. False when the write failed (logged).
+  // Rewrites the whole file atomically with mode 0600; the old file is replaced only once
+  // the new one is complete ("file is no existed" is logged when there was none). False
+  // when the write failed (logged); the old file is then untouched.
   static bool save(const std::filesystem::path& file, const std::vector<std::string>& keys,
                    const std::vector<Row>& rows);
 
