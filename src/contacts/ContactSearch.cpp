@@ -1,33 +1,87 @@
 #include "contacts/ContactSearch.h"
 
-#include <cstring>
-
 #include "conference/MAccountManager.h"
 #include "contacts/PersonalAddressBook.h"
 #include "contacts/Utf16.h"
 
 namespace dialbridge {
 
+namespace {
+
+// Plain loops: the texts are a few dozen bytes, where library calls cost more than the scan.
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+  if (text.size() - at < prefix.size()) return false;
+  for (std::size_t k = 0; k < prefix.size(); ++k) {
+    if (text[at + k] != prefix[k]) return false;
+  }
+  return true;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  const char first = part.front();
+  const std::size_t last = text.size() - part.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (text[i] == first && startsWith(text, i, part)) return true;
+  }
+  return false;
+}
+
+constexpr std::size_t kEntryAhead = 16;
+constexpr std::size_t kTextAhead = 8;
+
+}  // namespace
+
 bool ContactSearch::endsSearch(std::string_view text) { return PersonalAddressBook::isBlankString(text); }
 
 ContactSearch::Query::Query(std::string_view q)
-    : text(q), lower(utf16::toLower(q)), chinese(!q.empty() && MAccountManager::isChinese(std::string(q))) {}
+    : text(q),
+      lower(utf16::toLower(q)),
+      chinese(!q.empty() && MAccountManager::isChinese(std::string(q))),
+      hasNul(q.find('\0') != std::string_view::npos),
+      lowerHasStar(lower.find('*') != std::string::npos) {}
 
 bool ContactSearch::matches(PersonInfos& person, const Query& query) {
   if (!person.searchKey.ready) person.prepareSearch();
   const PersonInfos::SearchKey& key = person.searchKey;
-  const std::string& q = query.text;
-  if (person.name.find(q) != std::string::npos) return true;
-  if (key.lowerName.find(q) != std::string::npos) return true;
-  if (query.chinese) return false;
-  if (person.letters.find(q) != std::string::npos) return true;
-  if (person.phone.find(q) != std::string::npos) return true;
-  const std::string& lower = query.lower;
-  if (key.joinedLetters.compare(0, lower.size(), lower) == 0) return true;
-  for (const auto& [offset, length] : key.syllables) {
-    if (length >= lower.size() && std::memcmp(person.allLetters.data() + offset, lower.data(), lower.size()) == 0) {
+  const std::string_view text = key.text;
+  const std::string_view q = query.text;
+
+  // Rules 1 to 3 (name, lower-case name, letters) as one scan: the parts are separated by
+  // NUL, which a query without NUL cannot match across.
+  using Key = PersonInfos::SearchKey;
+  if (!query.hasNul) {
+    if ((key.textBytes & Key::bit(q.front())) != 0 &&
+        contains(text.substr(0, query.chinese ? key.lowerNameEnd : key.lettersEnd), q)) {
       return true;
     }
+  } else {
+    std::string_view nameAndLower = text.substr(0, key.lowerNameEnd);
+    std::size_t nameEnd = person.name.size();
+    if (person.name.find(q) != std::string::npos ||
+        nameAndLower.substr(nameEnd + 1).find(q) != std::string_view::npos ||
+        (!query.chinese && person.letters.find(q) != std::string::npos)) {
+      return true;
+    }
+  }
+  if (query.chinese) return false;
+  if (contains(person.phone, q)) return true;
+
+  // Rules 5 and 6 over allLetters: its syllables joined, or one syllable, begins with the
+  // lower-case query.
+  const std::string_view all = text.substr(key.lettersEnd + 1);
+  const std::string_view lower = query.lower;
+  std::size_t matched = 0;
+  for (std::size_t i = 0; i < all.size() && matched < lower.size(); ++i) {
+    if (all[i] == '*') continue;
+    if (all[i] != lower[matched]) break;
+    ++matched;
+  }
+  if (matched == lower.size()) return true;
+  // A syllable holds no "*", and must begin with the query's first byte.
+  if (query.lowerHasStar || (key.syllableInitials & Key::bit(lower.front())) == 0) return false;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if ((i == 0 || all[i - 1] == '*') && startsWith(all, i, lower)) return true;
   }
   return false;
 }
@@ -38,7 +92,18 @@ std::vector<IndexPath> ContactSearch::search(const SectionedPersons& letterDatas
   const Query query(text);
   for (std::size_t section = 0; section < letterDatas.size(); ++section) {
     const PersonList& rows = letterDatas[section];
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::size_t count = rows.size();
+    for (std::size_t row = 0; row < count; ++row) {
+      // Entries lie scattered in memory: fetch the entry a few rows ahead, and the key
+      // text of one whose entry should have arrived by now.
+      if (row + kEntryAhead < count && rows[row + kEntryAhead]) {
+        const char* ahead = reinterpret_cast<const char*>(rows[row + kEntryAhead].get());
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
+      if (row + kTextAhead < count && rows[row + kTextAhead]) {
+        __builtin_prefetch(rows[row + kTextAhead]->searchKey.text.data());
+      }
       if (rows[row] && matches(*rows[row], query)) results.push_back({row, section});
     }
   }

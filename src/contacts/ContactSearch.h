@@ -35,6 +35,8 @@ class ContactSearch {
     std::string text;
     std::string lower;
     bool chinese = false;
+    bool hasNul = false;
+    bool lowerHasStar = false;
   };
   static bool matches(PersonInfos& person, const Query& query);
 };

@@ -6,22 +6,36 @@
 
 namespace dialbridge {
 
-void PersonInfos::prepareSearch() {
-  searchKey.lowerName = utf16::toLower(name);
-  searchKey.joinedLetters.clear();
-  searchKey.joinedLetters.reserve(allLetters.size());
-  searchKey.syllables.clear();
-  std::size_t start = 0;
-  while (true) {
-    std::size_t star = allLetters.find('*', start);
-    std::size_t end = star == std::string::npos ? allLetters.size() : star;
-    searchKey.syllables.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start));
-    searchKey.joinedLetters.append(allLetters, start, end - start);
-    if (star == std::string::npos) break;
-    start = star + 1;
+namespace {
+
+void buildKey(PersonInfos::SearchKey& key, std::string_view name, std::string_view lowerName, std::string_view letters,
+              std::string_view allLetters) {
+  std::string text;
+  text.reserve(name.size() + lowerName.size() + letters.size() + allLetters.size() + 3);
+  text += name;
+  text += '\0';
+  text += lowerName;
+  key.lowerNameEnd = static_cast<std::uint32_t>(text.size());
+  text += '\0';
+  text += letters;
+  key.lettersEnd = static_cast<std::uint32_t>(text.size());
+  text += '\0';
+  key.textBytes = 0;
+  for (std::size_t i = 0; i < key.lettersEnd; ++i) key.textBytes |= PersonInfos::SearchKey::bit(text[i]);
+  key.syllableInitials = 0;
+  for (std::size_t i = 0; i < allLetters.size(); ++i) {
+    if (allLetters[i] != '*' && (i == 0 || allLetters[i - 1] == '*')) {
+      key.syllableInitials |= PersonInfos::SearchKey::bit(allLetters[i]);
+    }
   }
-  searchKey.ready = true;
+  text += allLetters;
+  key.text = std::move(text);
+  key.ready = true;
 }
+
+}  // namespace
+
+void PersonInfos::prepareSearch() { buildKey(searchKey, name, utf16::toLower(name), letters, allLetters); }
 
 PersonInfosPtr PersonInfos::withName(std::string_view name) {
   auto person = std::make_shared<PersonInfos>();

@@ -20,10 +20,28 @@ using SectionedPersons = std::vector<PersonList>;
 // and its sectioned form hold the same objects, so a selection mark shows in both.
 class PersonInfos {
  public:
+  // What the contact search reads on every keystroke besides phone, in one buffer:
+  // name \0 lower-case name \0 letters \0 allLetters. Built once by prepareSearch(); call it
+  // again after changing name, letters or allLetters by hand.
+  struct SearchKey {
+    static constexpr std::uint64_t bit(char c) { return std::uint64_t{1} << (static_cast<unsigned char>(c) & 63); }
+    std::string text;
+    std::uint32_t lowerNameEnd = 0;  // end of name \0 lower-case name
+    std::uint32_t lettersEnd = 0;    // allLetters begins one past it
+    // Filters that let most entries be rejected without a scan: bit (byte & 63) is set for
+    // every byte of name, lower-case name and letters, and for the first byte of every
+    // syllable of allLetters.
+    std::uint64_t textBytes = 0;
+    std::uint64_t syllableInitials = 0;
+    bool ready = false;
+  };
+  SearchKey searchKey;  // first, near phone, so that the search touches few cache lines
+  std::string phone;    // one number, or the e-mail address in an e-mail list
+  void prepareSearch();
+
   std::int64_t sectionNumber = 0;
   bool rowSelected = false;
   std::string name;
-  std::string phone;  // one number, or the e-mail address in an e-mail list
   std::string email;
   std::string letters;  // initials of name
   std::int32_t intLbCount = 0;
@@ -32,17 +50,6 @@ class PersonInfos {
   std::string userId;
   std::vector<std::string> maValues;
   std::string allLetters;  // toneless pinyin of name, syllables joined by "*"
-
-  // Forms of name and allLetters that the contact search reads on every keystroke, computed
-  // once. Call prepareSearch() again after changing name or allLetters.
-  struct SearchKey {
-    bool ready = false;
-    std::string lowerName;
-    std::string joinedLetters;                                       // allLetters without "*"
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> syllables;  // (offset, length) in allLetters
-  };
-  SearchKey searchKey;
-  void prepareSearch();
 
   // A new entry for a display name, with letters, allLetters and the search key computed.
   static PersonInfosPtr withName(std::string_view name);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kUnits = 0x10000;
-constexpr std::string_view kMagic = "DBPINYIN1\n";
+constexpr std::string_view kMagic = "DBPINYIN2\n";
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -63,12 +63,17 @@ std::vector<std::string_view> splitReadings(std::string_view record) {
   return readings;
 }
 
-std::uint32_t fnv1a(std::string_view data) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : data) {
-    hash ^= c;
-    hash *= 16777619u;
+// A word-at-a-time hash over the archive, to tell a damaged cache file.
+std::uint64_t checksum(std::string_view data) {
+  std::uint64_t hash = 0x243F6A8885A308D3ull ^ data.size();
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data.data() + i, 8);
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 29;
   }
+  for (; i < data.size(); ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001B3ull;
   return hash;
 }
 
@@ -144,49 +149,62 @@ std::unique_ptr<PinyinReadingTable> PinyinReadingTable::parse(std::string_view t
   return fromRecords(std::move(records));
 }
 
+// The cache holds the table as it is in memory: the two offset arrays and the two pools.
 std::string PinyinReadingTable::encodeCache(std::uint64_t resourceSize, std::int64_t resourceTime) const {
   std::string out(kMagic);
   put(out, resourceSize);
   put(out, resourceTime);
   put(out, static_cast<std::uint32_t>(count_));
-  for (std::size_t c = 0; c < kUnits; ++c) {
-    std::uint32_t length = offset_[c + 1] - offset_[c];
-    if (length == 0) continue;
-    put(out, static_cast<std::uint16_t>(c));
-    put(out, static_cast<std::uint16_t>(length));
-    out.append(pool_, offset_[c], length);
-  }
-  put(out, fnv1a(out));
+  put(out, static_cast<std::uint32_t>(pool_.size()));
+  put(out, static_cast<std::uint32_t>(contactsPool_.size()));
+  out.append(reinterpret_cast<const char*>(offset_.data()), offset_.size() * sizeof(std::uint32_t));
+  out.append(reinterpret_cast<const char*>(contactsOffset_.data()), contactsOffset_.size() * sizeof(std::uint32_t));
+  out += pool_;
+  out += contactsPool_;
+  put(out, checksum(out));
   return out;
 }
 
 std::unique_ptr<PinyinReadingTable> PinyinReadingTable::decodeCache(std::string_view archive,
                                                                     std::uint64_t resourceSize,
                                                                     std::int64_t resourceTime) {
-  if (archive.size() < kMagic.size() + sizeof(std::uint32_t)) return nullptr;
-  std::string_view body = archive.substr(0, archive.size() - sizeof(std::uint32_t));
+  if (archive.size() < kMagic.size() + sizeof(std::uint64_t)) return nullptr;
+  std::string_view body = archive.substr(0, archive.size() - sizeof(std::uint64_t));
   std::string_view tail = archive.substr(body.size());
-  std::uint32_t checksum = 0;
-  if (!take(tail, checksum) || checksum != fnv1a(body)) return nullptr;
+  std::uint64_t sum = 0;
+  if (!take(tail, sum) || sum != checksum(body)) return nullptr;
   if (body.substr(0, kMagic.size()) != kMagic) return nullptr;
   body.remove_prefix(kMagic.size());
 
   std::uint64_t size = 0;
   std::int64_t time = 0;
-  std::uint32_t count = 0;
-  if (!take(body, size) || !take(body, time) || !take(body, count)) return nullptr;
-  if (size != resourceSize || time != resourceTime) return nullptr;
-  std::vector<std::string_view> records(kUnits);
-  for (std::uint32_t n = 0; n < count; ++n) {
-    std::uint16_t unit = 0, length = 0;
-    if (!take(body, unit) || !take(body, length) || body.size() < length) return nullptr;
-    std::string_view record = body.substr(0, length);
-    body.remove_prefix(length);
-    if (!isValidRecord(record)) return nullptr;
-    records[unit] = record;
+  std::uint32_t count = 0, poolSize = 0, contactsPoolSize = 0;
+  if (!take(body, size) || !take(body, time) || !take(body, count) || !take(body, poolSize) ||
+      !take(body, contactsPoolSize)) {
+    return nullptr;
   }
-  if (!body.empty()) return nullptr;
-  return fromRecords(std::move(records));
+  if (size != resourceSize || time != resourceTime) return nullptr;
+  const std::size_t arrayBytes = (kUnits + 1) * sizeof(std::uint32_t);
+  if (body.size() != 2 * arrayBytes + poolSize + contactsPoolSize) return nullptr;
+
+  std::unique_ptr<PinyinReadingTable> table(new PinyinReadingTable());
+  table->offset_.resize(kUnits + 1);
+  table->contactsOffset_.resize(kUnits + 1);
+  std::memcpy(table->offset_.data(), body.data(), arrayBytes);
+  std::memcpy(table->contactsOffset_.data(), body.data() + arrayBytes, arrayBytes);
+  table->pool_.assign(body.substr(2 * arrayBytes, poolSize));
+  table->contactsPool_.assign(body.substr(2 * arrayBytes + poolSize));
+  table->count_ = count;
+  // Offsets must rise within their pools, so that no lookup reads outside them.
+  auto rising = [](const std::vector<std::uint32_t>& offsets, std::size_t end) {
+    if (offsets.front() != 0 || offsets.back() != end) return false;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+      if (offsets[c] > offsets[c + 1]) return false;
+    }
+    return true;
+  };
+  if (!rising(table->offset_, poolSize) || !rising(table->contactsOffset_, contactsPoolSize)) return nullptr;
+  return table;
 }
 
 PinyinReadingTable::Loaded PinyinReadingTable::load(const fs::path& resourceFile, const fs::path& directory) {
@@ -217,6 +235,7 @@ PinyinReadingTable::Loaded PinyinReadingTable::load(const fs::path& resourceFile
 }
 
 bool PinyinReadingTable::writeCache(const fs::path& directory, std::string_view archive) {
+  if (archive.empty()) return false;
   if (!Files::ensureDirectory(directory, 0700)) return false;
   return Files::writeAtomically(directory / kCacheName, archive, 0600);
 }

@@ -34,7 +34,8 @@ class PinyinReadingTable {
   // now (same size and modification time); otherwise parses the resource file (a missing or
   // unreadable resource gives an empty table).
   static Loaded load(const std::filesystem::path& resourceFile, const std::filesystem::path& directory);
-  // Creates directory and writes the archive there atomically; false on failure.
+  // Creates directory and writes the archive there atomically; false on failure or for an
+  // empty archive (a table that came from the cache has nothing to write).
   static bool writeCache(const std::filesystem::path& directory, std::string_view archive);
   static std::unique_ptr<PinyinReadingTable> parse(std::string_view text);
   static std::unique_ptr<PinyinReadingTable> decodeCache(std::string_view archive, std::uint64_t resourceSize,

@@ -1,0 +1,188 @@
+// Contacts: search per keystroke, pinyin beside ICU's Han-Latin, vCard loading, reading table.
+#include <benchmark/benchmark.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "contacts/ContactSearch.h"
+#include "contacts/IndexedCollation.h"
+#include "contacts/PersonalAddressBook.h"
+#include "contacts/PinyinConverter.h"
+#include "contacts/PinyinReadingTable.h"
+#include "contacts/Utf16.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/VirtualLoop.h"
+
+namespace dialbridge {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Common surnames and given-name characters, so names read like real ones.
+const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱",
+                           "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯"};
+const char* kGiven[] = {"伟", "芳", "娜", "秀", "英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳",
+                        "杰", "娟", "涛", "明", "超", "兰", "霞", "平", "刚", "桂", "小", "文", "华", "红",
+                        "建", "国", "志", "晓", "海", "玉", "春", "立", "新", "宇", "子", "欣", "绿", "吕"};
+
+std::vector<std::string> makeNames(std::size_t count, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name = kSurnames[random() % std::size(kSurnames)];
+    name += kGiven[random() % std::size(kGiven)];
+    if (random() % 2) name += kGiven[random() % std::size(kGiven)];
+    if (random() % 20 == 0) name = "Tom" + std::to_string(i);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string makePhone(std::mt19937& random) {
+  std::string phone = "1" + std::to_string(3 + random() % 7);
+  for (int i = 0; i < 9; ++i) phone += static_cast<char>('0' + random() % 10);
+  return phone;
+}
+
+void BM_SearchKeystroke50k(benchmark::State& state, const char* query) {
+  static const SectionedPersons lists = [] {
+    std::mt19937 random(11);
+    PersonList entries;
+    for (const std::string& name : makeNames(50000)) {
+      PersonInfosPtr person = PersonInfos::withName(name);
+      person->phone = makePhone(random);
+      entries.push_back(person);
+    }
+    return IndexedCollation::currentCollation().sortDatas(entries);
+  }();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::vector<IndexPath> results = ContactSearch::search(lists, query);
+    found = results.size();
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, z, "z")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zh, "zh")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zhangw, "zhangw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zw, "zw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, 1385, "1385")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50k, chinese, "张伟")->Unit(benchmark::kMillisecond);
+
+const std::vector<std::string>& names100k() {
+  static const std::vector<std::string> names = makeNames(100000);
+  return names;
+}
+
+void BM_Pinyin100kNames(benchmark::State& state) {
+  const PinyinReadingTable& table = PinyinReadingTable::sharedTable();
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const std::string& name : names100k()) bytes += PinyinConverter::allLettersOfName(name, table).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names100k().size()));
+}
+BENCHMARK(BM_Pinyin100kNames)->Unit(benchmark::kMillisecond);
+
+void BM_IcuHanLatin100kNames(benchmark::State& state) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> hanLatin(
+      icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) {
+    state.SkipWithError("no Han-Latin transliterator");
+    return;
+  }
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const std::string& name : names100k()) {
+      icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+      hanLatin->transliterate(text);
+      std::string out;
+      text.toUTF8String(out);
+      bytes += out.size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names100k().size()));
+}
+BENCHMARK(BM_IcuHanLatin100kNames)->Unit(benchmark::kMillisecond);
+
+void BM_LoadVCard10k(benchmark::State& state) {
+  fs::path file = Paths::home() / "bench-10k.vcf";
+  if (!Files::exists(file)) {
+    std::mt19937 random(3);
+    std::string text;
+    std::vector<std::string> names = makeNames(10000, 5);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::size_t surname = names[i].size() > 3 && static_cast<unsigned char>(names[i][0]) >= 0x80 ? 3 : 0;
+      text += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + names[i].substr(0, surname) + ";" + names[i].substr(surname) +
+              ";;;\r\nFN:" + names[i] + "\r\nTEL;TYPE=CELL:" + makePhone(random) + "\r\n";
+      if (i % 3 == 0) text += "TEL;TYPE=WORK:(010) 6552-" + std::to_string(1000 + i % 9000) + "\r\n";
+      if (i % 4 == 0) text += "EMAIL:user" + std::to_string(i) + "@example.com\r\n";
+      text += "END:VCARD\r\n";
+    }
+    Files::writeAtomically(file, text);
+  }
+  PersonalAddressBook::setSource(AddressBookSource::fromPath(file));
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    PersonalAddressBook::resetSharedInstance();
+    entries = PersonalAddressBook::shareInstance()->datas().size();
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_LoadVCard10k)->Unit(benchmark::kMillisecond);
+
+void BM_ReadingTableCold(benchmark::State& state) {
+  fs::path resource = Paths::resources() / PinyinReadingTable::kResourceName;
+  fs::path empty = Paths::home() / "no-cache";
+  for (auto _ : state) {
+    auto loaded = PinyinReadingTable::load(resource, empty);
+    benchmark::DoNotOptimize(loaded.table->size());
+  }
+}
+BENCHMARK(BM_ReadingTableCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReadingTableFromCache(benchmark::State& state) {
+  fs::path resource = Paths::resources() / PinyinReadingTable::kResourceName;
+  fs::path directory = Paths::home() / "cache";
+  auto first = PinyinReadingTable::load(resource, directory);
+  if (!first.fromCache) PinyinReadingTable::writeCache(directory, first.cacheArchive);
+  bool fromCache = false;
+  for (auto _ : state) {
+    auto loaded = PinyinReadingTable::load(resource, directory);
+    fromCache = loaded.fromCache;
+    benchmark::DoNotOptimize(loaded.table->size());
+  }
+  if (!fromCache) state.SkipWithError("the cache was not used");
+}
+BENCHMARK(BM_ReadingTableFromCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dialbridge
+
+int main(int argc, char** argv) {
+  using namespace dialbridge;
+  std::string pattern = (fs::temp_directory_path() / "dialbridge-bench-XXXXXX").string();
+  fs::path home = ::mkdtemp(pattern.data());
+  Paths::setHome(home);
+  VirtualLoop loop;
+  MainLoop::setMain(&loop);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  MainLoop::setMain(nullptr);
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return 0;
+}
