@@ -17,7 +17,9 @@ OnlineUserInfo parse(const Json& object, Kind kind) {
   OnlineUserInfo u;
   if (!object.is_object()) return u;
   const bool online = kind == Kind::kOnline;
-  for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
+  for (const auto& item : object.get_ref<const Json::object_t&>()) {
+    const std::string& key = item.first;
+    const Json& value = item.second;
     auto text = [&value] { return ReplyReader::text(value).value_or(""); };
     switch (key.size() ? key[0] : '\0') {
       case 'c':
