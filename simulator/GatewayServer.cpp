@@ -1,8 +1,10 @@
 #include "GatewayServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <memory>
 
 #include "GatewayCrypto.h"
 #include "GatewayDispatcher.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr char kEndpoint[] = "/confmobilegw/mobile.do";
 constexpr size_t kMaxBody = 1 << 20;
+constexpr int kListenBacklog = 512;
 
 constexpr char kHelpPage[] = R"(<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>使用帮助 / Help</title></head>
@@ -94,6 +97,14 @@ int GatewayServer::start(int port, const std::string& host) {
   server->Delete("/probe", probe);
   server->Options("/probe", probe);
 
+  // The library listens with a backlog of 5, too short for many clients connecting at once;
+  // the socket is caught here so that its backlog can be raised once it listens.
+  auto listening = std::make_shared<int>(-1);
+  server->set_socket_options([listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    *listening = static_cast<int>(sock);
+  });
+
   int bound = 0;
   if (port == 0) {
     bound = server->bind_to_any_port(host);
@@ -101,6 +112,7 @@ int GatewayServer::start(int port, const std::string& host) {
     bound = port;
   }
   if (bound <= 0) return 0;
+  if (*listening >= 0) ::listen(*listening, kListenBacklog);
 
   httplib::Server* raw = server.get();
   thread_ = std::thread([raw] { raw->listen_after_bind(); });

@@ -382,7 +382,8 @@ TEST_F(ConferenceServiceTest, DialInAfterAnnouncedEntryJoinsWithTheCodesRole) {
   LineCall call = service_.phoneCall("13912345678");
   EXPECT_EQ(call.state, LineState::Connected);
   EXPECT_EQ(call.conferenceId, "80001");
-  const MemberRecord* me = member(stateOf("80001").online, "13912345678");
+  const ConferenceState joined = stateOf("80001");
+  const MemberRecord* me = member(joined.online, "13912345678");
   ASSERT_NE(me, nullptr);
   EXPECT_EQ(me->right, 0);
   EXPECT_EQ(me->status, kStatusListen);
@@ -405,7 +406,8 @@ TEST_F(ConferenceServiceTest, KickingAPhoneMemberEndsItsCall) {
   ASSERT_TRUE(service_.announceEntry("80001", "1234", "13912345678").ok());
   service_.phoneDialled("13912345678", service::kDefaultAccessNumber);
   clock_ += 1;
-  const MemberRecord* me = member(stateOf("80001").online, "13912345678");
+  const ConferenceState joined = stateOf("80001");
+  const MemberRecord* me = member(joined.online, "13912345678");
   ASSERT_NE(me, nullptr);
   EXPECT_EQ(me->right, 1);
   ASSERT_TRUE(service_.kickMember("80001", me->userId).ok());
