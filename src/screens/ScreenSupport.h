@@ -8,7 +8,7 @@
 namespace dialbridge {
 
 // A one-button notice: title "other_notice", the text of messageKey, button "other_confirm".
-// Pass the key through localizationKey("...") so the language-table test sees it.
+// Mark the key with localizationKey so the language-table test sees it.
 std::shared_ptr<AlertView> showNoticeWithKey(const char* messageKey, AlertView::Answer onAnswer = {});
 
 // Stands where a screen opens another that this version does not have yet: a notice that
