@@ -1,4 +1,5 @@
 // dialbridge-gateway: the simulated conference gateway as a program.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
