@@ -7,6 +7,8 @@
 #include "conference/LoginController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "gateway/LoginModel.h"
+#include "platform/Analytics.h"
+#include "platform/Files.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Telephony.h"
 #include "platform/ui/TextFormat.h"
@@ -18,6 +20,7 @@ namespace dialbridge {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr char kAccess[] = "4008190077";
 constexpr char kPhone[] = "13900139000";
@@ -185,6 +188,9 @@ TEST_F(HomeControllerTest, ChairpersonMenuOffersCallBackDialInAndControl) {
   EXPECT_EQ(menu.buttonTitles(), (std::vector<std::string>{text("home_note9"), text("home_note10"), text("home_note11"),
                                                            text("other_cancel")}));
   EXPECT_EQ(menu.cancelButtonIndex(), 3);
+  auto journal = [] { return Files::read(Analytics::logFile()).value_or(""); };
+  EXPECT_THAT(journal(), HasSubstr(R"("type":"pageBegin","page":"会议召集页面")"));
+  EXPECT_THAT(journal(), Not(HasSubstr(R"("type":"pageEnd","page":"会议召集页面")")));
 
   // Call-back.
   Presenter::shared().answerActionSheet(0);
@@ -195,6 +201,7 @@ TEST_F(HomeControllerTest, ChairpersonMenuOffersCallBackDialInAndControl) {
   EXPECT_EQ(field(callBack, "telephone"), kPhone);
   EXPECT_EQ(field(callBack, "conferenceId"), "90001");
   EXPECT_TRUE(screen.waitView()->isShown());
+  EXPECT_THAT(journal(), HasSubstr(R"("type":"pageEnd","page":"会议召集页面")")) << "any answer ends the page";
   http.respondToLast(R"({"result":"000"})");
   expectNotice("home_note13");
   EXPECT_EQ(alert().tag(), HomeController::kAlertCallBack);
@@ -372,6 +379,7 @@ TEST_F(HomeControllerTest, AddingACodeSelectsItOnReturn) {
   Presenter::shared().reset();
 
   screen.invoke("createMeetingCode:");
+  EXPECT_THAT(Files::read(Analytics::logFile()).value_or(""), HasSubstr("UM_NOTIFICATION_ADDMEETINGNUM"));
   auto* create = dynamic_cast<CreateMCodeController*>(nav->top());
   ASSERT_NE(create, nullptr);
   EXPECT_EQ(create->codeType, 1);
