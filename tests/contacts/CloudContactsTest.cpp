@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "contacts/CloudContactsManager.h"
+#include "gateway/OnlineUserInfo.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "support/TempHome.h"
@@ -10,9 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Online {
-  std::string strTelephone;
-};
+OnlineUserInfo member(const char* telephone) {
+  OnlineUserInfo info;
+  info.strTelephone = telephone;
+  return info;
+}
 
 PersonInfosPtr contact(const char* userId, const char* name, const char* phone, const char* phone1 = "",
                        const char* phone2 = "", const char* email = "") {
@@ -78,11 +81,11 @@ TEST_F(CloudContactsTest, SavedContactsSplitIntoOneEntryPerNumber) {
 
 TEST_F(CloudContactsTest, CodeListLeavesOutOnlineMembersButKeepsThemInTheFile) {
   store.saveCodeContactsWith({contact("1", "张三", "111", "112"), contact("2", "李四", "221")}, "8001");
-  std::vector<Online> online = {{"112"}, {"221"}, {"999"}};
+  std::vector<OnlineUserInfo> online = {member("112"), member("221"), member("999")};
   EXPECT_EQ(entries(store.getContactsByCode("8001", &online)), (std::vector<std::string>{"张三 111"}));
   EXPECT_EQ(store.maUnSortCodeCons().size(), 2u);
 
-  std::vector<std::shared_ptr<Online>> pointers = {std::make_shared<Online>(Online{"111"})};
+  std::vector<std::shared_ptr<OnlineUserInfo>> pointers = {std::make_shared<OnlineUserInfo>(member("111"))};
   EXPECT_EQ(entries(store.getContactsByCode("8001", &pointers)), (std::vector<std::string>{"李四 221", "张三 112"}));
   EXPECT_EQ(entries(store.getContactsByCode("8001")).size(), 3u);
 }
