@@ -222,8 +222,10 @@ int HomeController::numberOfRows(const TableView& table, int) const {
 }
 
 Record HomeController::rowContent(const TableView& table, int, int row) const {
+  if (mCManager_ == nullptr) return Record::object();
   const auto& codes = mCManager_->codes(&table == &tbJoin ? 0 : 1);
-  const MCodeModel& code = *codes.at(static_cast<std::size_t>(row));
+  if (row < 0 || row >= static_cast<int>(codes.size())) return Record::object();
+  const MCodeModel& code = *codes[static_cast<std::size_t>(row)];
   return Record{{"text", code.mCode},
                 {"selected", code.isSelected},
                 {"imageName", code.isSelected ? kMarkSelected : kMarkNormal},

@@ -89,6 +89,7 @@ int LoginController::numberOfRows(const TableView&, int) const {
 }
 
 Record LoginController::rowContent(const TableView&, int, int row) const {
+  if (accountManager_ == nullptr) return Record{{"text", ""}};
   auto accounts = accountManager_->mAccounts();
   if (row < 0 || row >= static_cast<int>(accounts.size())) return Record{{"text", ""}};
   return Record{{"text", accounts[static_cast<std::size_t>(row)].strAccount}};
@@ -97,6 +98,7 @@ Record LoginController::rowContent(const TableView&, int, int row) const {
 double LoginController::rowHeight(const TableView&, int, int) const { return 50; }
 
 void LoginController::didSelectRow(TableView&, int, int row) {
+  if (accountManager_ == nullptr) return;
   auto accounts = accountManager_->mAccounts();
   if (row < 0 || row >= static_cast<int>(accounts.size())) return;
   hideAccountView();
@@ -107,7 +109,9 @@ void LoginController::didSelectRow(TableView&, int, int row) {
 
 bool LoginController::canDeleteRow(const TableView&, int, int) const { return true; }
 
-void LoginController::deleteRow(TableView&, int, int row) { accountManager_->deleteAccount(row); }
+void LoginController::deleteRow(TableView&, int, int row) {
+  if (accountManager_ != nullptr) accountManager_->deleteAccount(row);
+}
 
 void LoginController::showAccountView() {
   endEditing();
