@@ -18,6 +18,8 @@ namespace {
 struct Shared {
   std::mutex mutex;  // held by shareInstance for the whole call
   std::shared_ptr<PersonalAddressBook> instance;
+
+  std::mutex sourceMutex;
   std::shared_ptr<AddressBookSource> source;
 
   std::mutex loaderMutex;
@@ -83,7 +85,7 @@ void PersonalAddressBook::waitForBackgroundLoad() {
 
 void PersonalAddressBook::setSource(std::shared_ptr<AddressBookSource> source) {
   Shared& state = shared();
-  std::lock_guard lock(state.mutex);
+  std::lock_guard lock(state.sourceMutex);
   state.source = std::move(source);
 }
 
@@ -104,9 +106,11 @@ void PersonalAddressBook::setProgressHandler(std::function<void(double)> handler
 
 bool PersonalAddressBook::askContactsPermission() {
   Shared& state = shared();
-  // Called under shareInstance's lock or on a book the caller made; the source is read once.
-  if (!state.source) state.source = AddressBookSource::systemDefault();
-  addressBook_ = state.source;
+  {
+    std::lock_guard lock(state.sourceMutex);
+    if (!state.source) state.source = AddressBookSource::systemDefault();
+    addressBook_ = state.source;
+  }
   return addressBook_->requestAccess();
 }
 
