@@ -23,7 +23,11 @@ constexpr size_t kMaxOffline = 30;
 constexpr size_t kMaxOnline = 300;
 constexpr size_t kMaxCallees = 50;
 constexpr size_t kMaxReceivers = 50;
+constexpr size_t kMaxAddressLength = 254;
 constexpr size_t kMaxBookings = 100;  // not yet ended, per account
+constexpr size_t kMaxConferences = 2000;
+constexpr size_t kMaxSalutatory = 2000;     // bytes
+constexpr double kForgetEnded = 24 * 3600;  // an ended conference is known this long
 constexpr size_t kMaxOutbox = 200;
 constexpr size_t kMaxLogLines = 200;
 constexpr int kMaxChurnSteps = 5;  // comings and goings replayed after a quiet spell
@@ -46,6 +50,9 @@ std::vector<std::string> split(const std::string& text, char separator) {
   }
   return parts;
 }
+
+// The start of a text quoted back in a reply's "desc".
+std::string excerpt(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
 
 bool isAbsent(const std::string& value) { return value.empty() || value == "(null)"; }
 
@@ -168,6 +175,7 @@ void ConferenceService::startConference(Conference& conference, double at) {
 void ConferenceService::finishConference(Conference& conference, double at) {
   while (!conference.online.empty()) removeMember(conference, conference.online.size() - 1, at);
   conference.phase = Phase::Ended;
+  conference.ended = at;
   conference.lock = conference.mute = conference.record = false;
   std::erase_if(pendingJoins_, [&](const PendingJoin& p) { return p.conferenceId == conference.id; });
   std::erase_if(announcements_, [&](const auto& entry) { return entry.second.conferenceId == conference.id; });
@@ -231,6 +239,10 @@ void ConferenceService::advance() {
     if (conference.phase == Phase::Running && conference.type != 2 && conference.end > 0 && conference.end <= t)
       finishConference(conference, conference.end);
   }
+
+  std::erase_if(conferences_, [&](const auto& entry) {
+    return entry.second.phase == Phase::Ended && entry.second.ended + kForgetEnded <= t;
+  });
 
   if (!pendingJoins_.empty()) {
     std::vector<PendingJoin> due;
@@ -404,11 +416,11 @@ ServiceResult ConferenceService::callMembers(const std::string& conferenceId, co
     const std::string name = colon == std::string::npos ? std::string() : trim(item.substr(0, colon));
     const std::string number = colon == std::string::npos ? item : item.substr(colon + 1);
     const auto phone = normalizePhone(number);
-    if (!phone) return ServiceResult::fail(result::kBadTelephone, "telephone malformed: " + trim(number));
+    if (!phone) return ServiceResult::fail(result::kBadTelephone, "telephone malformed: " + excerpt(trim(number)));
     if (std::none_of(callees.begin(), callees.end(), [&](const Callee& c) { return c.telephone == *phone; }))
       callees.push_back({name, *phone});
+    if (callees.size() > kMaxCallees) return ServiceResult::fail(result::kTooMany, "too many numbers in one call");
   }
-  if (callees.size() > kMaxCallees) return ServiceResult::fail(result::kTooMany, "too many numbers in one call");
 
   std::erase_if(callees, [&](const Callee& c) {
     return std::any_of(conference->online.begin(), conference->online.end(),
@@ -561,6 +573,8 @@ ServiceResult ConferenceService::book(const std::string& account, const std::str
     return ServiceResult::fail(result::kBadBookingTimes, "conference must last over 15 minutes");
   if (recordFlag != "0" && recordFlag != "1")
     return ServiceResult::fail(result::kBadAction, "recordFlag must be 0 or 1");
+  if (salutatory.size() > kMaxSalutatory) return ServiceResult::fail(result::kTooMany, "salutatory too long");
+  if (conferences_.size() >= kMaxConferences) return ServiceResult::fail(result::kTooMany, "too many conferences");
   const auto open = std::count_if(conferences_.begin(), conferences_.end(), [&](const auto& entry) {
     return entry.second.owner == account && entry.second.phase != Phase::Ended;
   });
@@ -634,12 +648,13 @@ ServiceResult ConferenceService::sendNotifyEmail(const std::string& conferenceId
   for (const std::string& part : split(receivers, ',')) {
     const std::string address = trim(part);
     if (address.empty()) continue;
-    if (!std::regex_match(address, emailPattern))
-      return ServiceResult::fail(result::kBadEmail, "e-mail address malformed: " + address);
+    // The length bound keeps the matcher's recursion shallow.
+    if (address.size() > kMaxAddressLength || !std::regex_match(address, emailPattern))
+      return ServiceResult::fail(result::kBadEmail, "e-mail address malformed: " + excerpt(address));
     if (std::find(addresses.begin(), addresses.end(), address) == addresses.end()) addresses.push_back(address);
+    if (addresses.size() > kMaxReceivers) return ServiceResult::fail(result::kTooMany, "too many receivers");
   }
   if (addresses.empty()) return ServiceResult::fail(result::kBadEmail, "no receiver");
-  if (addresses.size() > kMaxReceivers) return ServiceResult::fail(result::kTooMany, "too many receivers");
 
   const std::string dialIn = trim(accessCode).empty() ? accessNumber_ : trim(accessCode);
   const std::string from = trim(organizer).empty() ? std::string("The organizer") : trim(organizer);

@@ -238,6 +238,7 @@ class ConferenceService {
     double start = 0;
     double end = 0;  // 0: open-ended
     double created = 0;
+    double ended = 0;
     int type = 1;
     Phase phase = Phase::Booked;
     bool haveRecord = false;

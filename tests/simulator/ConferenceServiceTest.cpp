@@ -148,8 +148,8 @@ TEST_F(ConferenceServiceTest, CallMemberRefusals) {
   EXPECT_EQ(service_.callMembers("80001", "").code, "015");
   EXPECT_EQ(service_.callMembers("80003", "13912345678").code, "007");
   EXPECT_EQ(service_.callMembers("99999", "13912345678").code, "010");
-  std::string many;
-  for (int i = 0; i < 51; ++i) many += (i ? "|" : "") + std::to_string(13900000000LL + i);
+  std::string many;  // a megabyte of distinct numbers is refused without working through them all
+  for (int i = 0; i < 80000; ++i) many += (i ? "|" : "") + std::to_string(13900000000LL + i);
   EXPECT_EQ(service_.callMembers("80001", many).code, "021");
   ASSERT_TRUE(service_.lock("80001", true).ok());
   EXPECT_EQ(service_.callMembers("80001", "13912345678").code, "012");
@@ -184,7 +184,7 @@ TEST_F(ConferenceServiceTest, KickedMemberMovesToTheLeftListAndKeepsItsIdWhenCal
 TEST_F(ConferenceServiceTest, BookingChecksTheTimesLikeTheClient) {
   auto at = [](double offset) { return ShanghaiTime::dateTime(kStart + offset); };
   struct Case {
-    std::string start, end, record, account, code;
+    std::string start, end, record, account, code, salutatory = "hi";
   };
   const Case cases[] = {
       {at(-60), at(3600), "0", "host", "011"},                // start in the past
@@ -195,11 +195,12 @@ TEST_F(ConferenceServiceTest, BookingChecksTheTimesLikeTheClient) {
       {at(600), "tomorrow", "0", "host", "011"},
       {at(600), at(1560), "2", "host", "014"},
       {at(600), at(1560), "0", "nobody", "019"},
+      {at(600), at(1560), "0", "host", "021", std::string(2001, 'x')},
       {at(600), at(1501), "1", "host", "000"},  // 15 minutes and a second
   };
   for (const Case& c : cases) {
     ConferenceSummary booked;
-    EXPECT_EQ(service_.book(c.account, c.start, c.end, "hi", c.record, booked).code, c.code)
+    EXPECT_EQ(service_.book(c.account, c.start, c.end, c.salutatory, c.record, booked).code, c.code)
         << c.start << " " << c.end << " " << c.record;
   }
 }
@@ -272,6 +273,8 @@ TEST_F(ConferenceServiceTest, EndingMovesEveryoneOutAndStopsTheConference) {
   EXPECT_EQ(service_.state("80001", s).code, "007");
   EXPECT_EQ(service_.endConference("80001").code, "020");
   EXPECT_EQ(service_.endConference("99999").code, "010");
+  clock_ += 24 * 3600;  // an ended conference is forgotten after a day
+  EXPECT_EQ(service_.state("80001", s).code, "010");
   std::vector<ConferenceSummary> list;
   ASSERT_TRUE(service_.listConferences("host", "1", list).ok());
   EXPECT_TRUE(list.empty());
@@ -295,17 +298,21 @@ TEST_F(ConferenceServiceTest, NotificationMailsGoToTheOutboxWithTheRolesPassword
   struct Case {
     std::string conference, receivers, idType, start, code;
   };
+  std::string manyAddresses;
+  for (int i = 0; i < 51; ++i) manyAddresses += "p" + std::to_string(i) + "@example.com,";
   const Case refusals[] = {
       {"80001", "a@example", "conf_general", "2025-12-06 15:00:00", "018"},
       {"80001", "a@example.com,not an address", "conf_general", "2025-12-06 15:00:00", "018"},
       {"80001", " , ", "conf_general", "2025-12-06 15:00:00", "018"},
+      {"80001", std::string(300000, 'a') + "@example.com", "conf_general", "2025-12-06 15:00:00", "018"},
+      {"80001", manyAddresses, "conf_general", "2025-12-06 15:00:00", "021"},
       {"80001", "a@example.com", "boss", "2025-12-06 15:00:00", "014"},
       {"80001", "a@example.com", "conf_emcee", "15:00", "008"},
       {"99999", "a@example.com", "conf_emcee", "2025-12-06 15:00:00", "010"},
   };
   for (const Case& c : refusals)
     EXPECT_EQ(service_.sendNotifyEmail(c.conference, c.receivers, "t", c.idType, "400", c.start, "o").code, c.code)
-        << c.receivers << " " << c.idType;
+        << c.receivers.substr(0, 40) << " " << c.idType;
   EXPECT_EQ(service_.outbox().size(), 2u);
 }
 

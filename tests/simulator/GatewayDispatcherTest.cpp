@@ -153,6 +153,7 @@ TEST_F(GatewayDispatcherTest, OddInputNeverBreaksTheGateway) {
                                            {"recordFlag", "0"}})
           .dump(),
       request("Command_TORVAN_VerifyAuthCode", {{"distributeRespSerialId", nullptr}}).dump(),
+      "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
   };
   for (const std::string& body : bodies) {
     const Json reply = send(body);
