@@ -19,6 +19,8 @@ constexpr double kForgetDisconnected = 10;     // an ended call stays visible th
 constexpr double kCodeLifetime = 600;          // a verification code is valid this long
 constexpr int kCodeAttempts = 5;               // wrong codes before a verification is void
 constexpr size_t kMaxVerifications = 1000;
+constexpr size_t kMaxAnnouncements = 1000;
+constexpr size_t kMaxLines = 1000;
 constexpr size_t kMaxOffline = 30;
 constexpr size_t kMaxOnline = 300;
 constexpr size_t kMaxCallees = 50;
@@ -347,6 +349,8 @@ ServiceResult ConferenceService::announceEntry(const std::string& conferenceId, 
   }
   const auto phone = normalizePhone(telephone);
   if (!phone) return ServiceResult::fail(result::kBadTelephone, "telephone malformed");
+  if (announcements_.size() >= kMaxAnnouncements && !announcements_.count(*phone))
+    return ServiceResult::fail(result::kTooMany, "too many entries waiting");
   announcements_[*phone] = {conferenceId, role, now() + kAnnouncementLifetime};
   log("entry to conference " + conferenceId + " announced for " + *phone + " as " + role);
   return {};
@@ -361,6 +365,8 @@ ServiceResult ConferenceService::requestCallBack(const std::string& conferenceId
   if (conference->lock) return ServiceResult::fail(result::kLocked, "conference locked");
   const auto phone = normalizePhone(telephone);
   if (!phone) return ServiceResult::fail(result::kBadTelephone, "telephone malformed");
+  if (lines_.size() >= kMaxLines && !lines_.count(*phone))
+    return ServiceResult::fail(result::kTooMany, "too many calls on the line");
   Line& line = lines_[*phone];
   if (line.state == LineState::Connected || line.state == LineState::Dialing)
     return ServiceResult::fail(result::kBadTelephone, "telephone busy");
