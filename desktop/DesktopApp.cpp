@@ -1,0 +1,231 @@
+#include "DesktopApp.h"
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+
+#include "DemoPhone.h"
+#include "DesktopTelephony.h"
+#include "ImageCatalog.h"
+#include "NavigationModel.h"
+#include "PresenterModel.h"
+#include "QtMainLoop.h"
+#include "QtTextMetrics.h"
+#include "ScreenModel.h"
+#include "app/AppDelegate.h"
+#include "app/LocalizationManager.h"
+#include "conference/HomeController.h"
+#include "contacts/AddressBookSource.h"
+#include "contacts/PersonalAddressBook.h"
+#include "gateway/CurlHttpClient.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "simulator/GatewayServer.h"
+
+#ifndef DIALBRIDGE_DEFAULT_GATEWAY
+#define DIALBRIDGE_DEFAULT_GATEWAY ""
+#endif
+#ifndef DIALBRIDGE_VERSION
+#define DIALBRIDGE_VERSION "0.0.0"
+#endif
+
+namespace dialbridge {
+
+namespace {
+
+// The few texts the desktop shows beyond the screens' own: the window's chrome and the demo
+// phone. English and Simplified Chinese.
+const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts() {
+  static const std::map<std::string, std::pair<const char*, const char*>> texts = {
+      {"desktop_back", {"Back", "返回"}},
+      {"desktop_settings", {"Settings", "设置"}},
+      {"desktop_close", {"Close", "关闭"}},
+      {"desktop_select", {"Select", "选择"}},
+      {"desktop_more", {"More", "更多"}},
+      {"desktop_password", {"Password", "密码"}},
+      {"desktop_call_dialing", {"Calling…", "正在呼叫…"}},
+      {"desktop_call_connected", {"Connected", "通话中"}},
+      {"desktop_call_incoming", {"Incoming call", "来电"}},
+      {"desktop_call_ended", {"Call ended", "通话结束"}},
+      {"desktop_call_conference", {"In conference %1", "已加入会议 %1"}},
+      {"desktop_call_return", {"Back to Dialbridge", "返回 Dialbridge"}},
+      {"desktop_call_hangup", {"Hang up", "挂断"}},
+      {"desktop_call_answer", {"Answer", "接听"}},
+      {"desktop_call_decline", {"Decline", "拒绝"}},
+      {"desktop_call_service", {"Conference service", "会议服务"}},
+      {"desktop_code_title", {"Voice call from the conference service", "会议服务语音来电"}},
+      {"desktop_code_text", {"Your verification code is %1", "您的验证码是 %1"}},
+      {"desktop_demo_phone", {"Demo phone %1", "演示电话 %1"}},
+      {"desktop_working", {"Working…", "请稍候…"}},
+  };
+  return texts;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+  if (activeConnection_) QObject::disconnect(activeConnection_);
+  if (loop_) loop_->setAfterEach({});
+  // The pages go first, then what they showed, then the screens, then the services they used.
+  engine_.reset();
+  Presenter::shared().reset();
+  delete presenterModel_;
+  delete navigationModel_;
+  navigation_.reset();
+  delegate_.reset();
+  Telephony::setShared(nullptr);
+  delete phone_;
+  systemTelephony_.reset();
+  HttpClient::setShared(nullptr);
+  http_.reset();
+  simulator_.reset();
+  TextMetrics::setShared(nullptr);
+  if (loop_ && &MainLoop::main() == loop_.get()) MainLoop::setMain(nullptr);
+  loop_.reset();
+}
+
+bool DesktopApp::start() {
+  Log::setVerbose(options_.verbose);
+  if (!options_.home.empty()) {
+    std::error_code ec;
+    std::filesystem::path home = std::filesystem::absolute(options_.home, ec);
+    std::filesystem::create_directories(home, ec);
+    if (ec || !std::filesystem::is_directory(home)) {
+      error_ = "cannot use " + options_.home + " as the app home";
+      return false;
+    }
+    Paths::setHome(home);
+  }
+  if (!options_.contacts.empty()) {
+    if (!std::filesystem::exists(options_.contacts)) {
+      error_ = "no address book at " + options_.contacts;
+      return false;
+    }
+    PersonalAddressBook::setSource(AddressBookSource::fromPath(options_.contacts));
+  }
+
+  loop_ = std::make_unique<QtMainLoop>();
+  MainLoop::setMain(loop_.get());
+  TextMetrics::setShared(std::make_shared<QtTextMetrics>());
+  http_ = std::make_unique<CurlHttpClient>();
+  HttpClient::setShared(http_.get());
+
+  selectGateway();
+  if (!error_.empty()) return false;
+  installTelephony();
+
+  delegate_ = std::make_unique<AppDelegate>();
+  navigation_ = std::make_unique<NavigationController>();
+  delegate_->launch([this] { buildRootScreen(); });
+  navigationModel_ = new NavigationModel(*navigation_, this);
+  presenterModel_ = new PresenterModel(Presenter::shared(), this);
+
+  // Replies, timers and background work may change a screen without saying so: read every
+  // screen again once the loop has run them (one refresh for a burst).
+  auto refreshQueued = std::make_shared<bool>(false);
+  loop_->setAfterEach([this, refreshQueued] {
+    if (*refreshQueued) return;
+    *refreshQueued = true;
+    QTimer::singleShot(0, this, [this, refreshQueued] {
+      *refreshQueued = false;
+      ScreenModel::refreshAll();
+      if (language() != language_) {
+        language_ = language();
+        emit languageChanged();
+      }
+    });
+  });
+
+  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  QQmlContext* context = engine_->rootContext();
+  context->setContextProperty("app", this);
+  context->setContextProperty("navigation", navigationModel_);
+  context->setContextProperty("presenter", presenterModel_);
+  context->setContextProperty("phone", phone_);
+  engine_->load(QUrl("qrc:/qml/Main.qml"));
+  if (engine_->rootObjects().isEmpty()) {
+    error_ = "the window could not be built";
+    return false;
+  }
+
+  // The window coming to the front is the application becoming active.
+  activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) delegate_->applicationDidBecomeActive();
+    if (s == Qt::ApplicationInactive) delegate_->applicationWillResignActive();
+  });
+  return true;
+}
+
+void DesktopApp::selectGateway() {
+  std::string base = options_.gateway;
+  if (base.empty()) base = DIALBRIDGE_DEFAULT_GATEWAY;
+  if (!base.empty()) {
+    GatewayEndpoint::setBaseUrl(base);
+    Log::debug("gateway " + GatewayEndpoint::baseUrl());
+    return;
+  }
+  simulator_ = std::make_unique<sim::GatewayServer>();
+  if (simulator_->start(0, "127.0.0.1") == 0) {
+    error_ = "the embedded gateway could not start on 127.0.0.1";
+    simulator_.reset();
+    return;
+  }
+  GatewayEndpoint::setBaseUrl(simulator_->baseUrl());
+  Log::debug("embedded gateway on " + simulator_->baseUrl());
+}
+
+void DesktopApp::installTelephony() {
+  if (simulator_) {
+    phone_ = new DemoPhone(
+        simulator_->service(), [this] { delegate_->applicationDidBecomeActive(); }, this);
+    Telephony::setShared(phone_);
+  } else {
+    systemTelephony_ = std::make_unique<DesktopTelephony>();
+    Telephony::setShared(systemTelephony_.get());
+  }
+}
+
+void DesktopApp::buildRootScreen() {
+  auto home = std::make_shared<HomeController>();
+  home->setScreenHeight(800);
+  navigation_->setRoot(home);
+}
+
+QQuickWindow* DesktopApp::window() const {
+  if (!engine_ || engine_->rootObjects().isEmpty()) return nullptr;
+  return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+}
+
+bool DesktopApp::demo() const { return simulator_ != nullptr; }
+
+QString DesktopApp::gateway() const { return QString::fromStdString(GatewayEndpoint::baseUrl()); }
+
+QString DesktopApp::language() const { return QString::fromStdString(LocalizationManager::shareManager().language()); }
+
+QString DesktopApp::version() const { return DIALBRIDGE_VERSION; }
+
+QString DesktopApp::image(const QString& name) const { return ImageCatalog::url(name).toString(); }
+
+QString DesktopApp::text(const QString& key) const {
+  const std::string k = key.toStdString();
+  const auto& texts = desktopTexts();
+  if (auto it = texts.find(k); it != texts.end()) {
+    const bool chinese = LocalizationManager::shareManager().language().rfind("zh", 0) == 0;
+    return QString::fromUtf8(chinese ? it->second.second : it->second.first);
+  }
+  return QString::fromStdString(localized(k));
+}
+
+bool DesktopApp::openUrl(const QString& url) const { return openWithSystem(url.toStdString()); }
+
+}  // namespace dialbridge

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <memory>
+#include <string>
+
+#include "DesktopOptions.h"
+
+class QQuickWindow;
+
+namespace dialbridge {
+
+class AppDelegate;
+class CurlHttpClient;
+class DemoPhone;
+class DesktopTelephony;
+class NavigationController;
+class NavigationModel;
+class PresenterModel;
+class QtMainLoop;
+namespace sim {
+class GatewayServer;
+}
+
+// The desktop application: installs the platform pieces (main loop, font metrics, HTTP,
+// telephony), picks the gateway (the --gateway flag, else the build's default, else an
+// embedded simulator on a free loopback port), launches the application delegate with the
+// home screen as the root of the navigation stack, and shows it in a Qt Quick window.
+// QML sees it as "app"; the stack as "navigation", alerts and overlays as "presenter", the
+// demo telephone as "phone" (null with a real gateway).
+// Needs a QGuiApplication. Destroy it before the QGuiApplication.
+class DesktopApp : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool demo READ demo CONSTANT)
+  Q_PROPERTY(QString gateway READ gateway CONSTANT)
+  Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+  Q_PROPERTY(QString version READ version CONSTANT)
+
+ public:
+  explicit DesktopApp(DesktopOptions options, QObject* parent = nullptr);
+  ~DesktopApp() override;
+
+  // Sets everything up and loads the window. False (with error()) when it cannot.
+  bool start();
+  const std::string& error() const { return error_; }
+
+  bool demo() const;
+  QString gateway() const;
+  QString language() const;
+  QString version() const;
+
+  // The file URL of a screen image ("lockH.png" → images/lockH.svg); "" when none.
+  Q_INVOKABLE QString image(const QString& name) const;
+  // The text of a language key, or of one of the desktop's own keys ("desktop_back", ...).
+  Q_INVOKABLE QString text(const QString& key) const;
+  // Opens a web or "tel:" address with the system.
+  Q_INVOKABLE bool openUrl(const QString& url) const;
+
+  QQmlApplicationEngine& engine() { return *engine_; }
+  QQuickWindow* window() const;
+  NavigationController& navigation() const { return *navigation_; }
+  NavigationModel* navigationModel() const { return navigationModel_; }
+  PresenterModel* presenterModel() const { return presenterModel_; }
+  DemoPhone* phone() const { return phone_; }
+  sim::GatewayServer* simulator() const { return simulator_.get(); }
+  AppDelegate& delegate() const { return *delegate_; }
+
+ signals:
+  void languageChanged();
+
+ private:
+  void selectGateway();
+  void installTelephony();
+  void buildRootScreen();
+
+  DesktopOptions options_;
+  std::string error_;
+  std::unique_ptr<QtMainLoop> loop_;
+  std::unique_ptr<CurlHttpClient> http_;
+  std::unique_ptr<sim::GatewayServer> simulator_;
+  std::unique_ptr<DesktopTelephony> systemTelephony_;
+  DemoPhone* phone_ = nullptr;  // a child of this
+  std::unique_ptr<AppDelegate> delegate_;
+  std::unique_ptr<NavigationController> navigation_;
+  NavigationModel* navigationModel_ = nullptr;
+  PresenterModel* presenterModel_ = nullptr;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QMetaObject::Connection activeConnection_;
+  QString language_;
+};
+
+}  // namespace dialbridge

@@ -1,0 +1,82 @@
+#include "DesktopOptions.h"
+
+namespace dialbridge {
+
+std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  DesktopOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag.resize(eq);
+    }
+    auto value = [&](std::string& into) {
+      if (inlineValue) {
+        into = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        into = args[++i];
+      } else {
+        error = flag + " needs a value";
+        return false;
+      }
+      if (into.empty()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    auto noValue = [&](bool& into) {
+      if (inlineValue) {
+        error = flag + " takes no value";
+        return false;
+      }
+      into = true;
+      return true;
+    };
+    bool ok = false;
+    if (flag == "--gateway") {
+      ok = value(options.gateway);
+      if (ok && options.gateway.rfind("http://", 0) != 0 && options.gateway.rfind("https://", 0) != 0) {
+        error = "--gateway needs an http:// or https:// address";
+        ok = false;
+      }
+    } else if (flag == "--home") {
+      ok = value(options.home);
+    } else if (flag == "--contacts") {
+      ok = value(options.contacts);
+    } else if (flag == "--screenshot") {
+      ok = value(options.screenshot);
+    } else if (flag == "--verbose") {
+      ok = noValue(options.verbose);
+    } else if (flag == "--help" || flag == "-h") {
+      ok = noValue(options.help);
+    } else {
+      error = "unknown argument " + args[i];
+    }
+    if (!ok) return std::nullopt;
+  }
+  return options;
+}
+
+std::optional<DesktopOptions> DesktopOptions::parse(int argc, char** argv, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parse(args, error);
+}
+
+std::string DesktopOptions::usage(const std::string& program) {
+  return "Usage: " + program +
+         " [options]\n"
+         "Dialbridge: join and host telephone conferences.\n"
+         "\n"
+         "  --gateway URL          base address of the conference gateway, e.g. http://gw.example.com:8080\n"
+         "                         (without it the app starts its own simulated gateway on 127.0.0.1)\n"
+         "  --home DIR             keep settings and codes in DIR instead of ~/.local/share/dialbridge\n"
+         "  --contacts FILE.vcf    read the address book from a vCard file\n"
+         "  --screenshot FILE.png  draw the first screen offscreen, save it as FILE.png and exit\n"
+         "  --verbose              write the debug log to stderr\n"
+         "  --help                 show this text\n";
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dialbridge {
+
+// The program's command line. Every flag is optional:
+//   --gateway URL         base address of a real gateway (else the build's default, else the
+//                         simulator starts embedded on a free loopback port)
+//   --home DIR            the app home (settings, documents)
+//   --contacts FILE.vcf   the address book source
+//   --screenshot FILE.png render offscreen, save the first screen once drawn, exit
+//   --verbose             debug log on stderr
+//   --help                explains the flags
+struct DesktopOptions {
+  std::string gateway;
+  std::string home;
+  std::string contacts;
+  std::string screenshot;
+  bool verbose = false;
+  bool help = false;
+
+  // Parses argv[1..]; "--flag value" and "--flag=value" both work. On a mistake returns
+  // nothing and puts the reason into error.
+  static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
+  static std::optional<DesktopOptions> parse(int argc, char** argv, std::string& error);
+
+  static std::string usage(const std::string& program);
+};
+
+}  // namespace dialbridge

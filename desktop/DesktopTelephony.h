@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Telephony.h"
+
+namespace dialbridge {
+
+// Telephony for a real gateway: "tel:" addresses go to the system's handler (a softphone or
+// a linked phone); the desktop cannot see the calls, so none are reported.
+class DesktopTelephony : public Telephony {
+ public:
+  void dial(const std::string& telUrl) override;
+  std::vector<PhoneCall> currentCalls() const override { return {}; }
+};
+
+// Hands a web or "tel:" address to the system (QDesktopServices). False when nothing took it.
+bool openWithSystem(const std::string& url);
+
+}  // namespace dialbridge

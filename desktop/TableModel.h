@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <QVariantMap>
+#include <string>
+#include <vector>
+
+namespace dialbridge {
+
+class UiObject;
+
+// One published table of a screen as a flat list model: every row of every section, in
+// order, with its section. QML reads a row's content from the role "record" (the
+// controller's row record; every image name in it also comes resolved as "<key>Url").
+// The user's input goes back through the screen (one user event each).
+class TableModel : public QAbstractListModel {
+  Q_OBJECT
+  Q_PROPERTY(QString name READ name CONSTANT)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(bool hidden READ hidden NOTIFY propertiesChanged)
+  Q_PROPERTY(double height READ height NOTIFY propertiesChanged)
+  Q_PROPERTY(bool scrollEnabled READ scrollEnabled NOTIFY propertiesChanged)
+  Q_PROPERTY(double contentOffsetY READ contentOffsetY NOTIFY propertiesChanged)
+  Q_PROPERTY(int tag READ tag NOTIFY propertiesChanged)
+  Q_PROPERTY(QStringList sectionIndexTitles READ sectionIndexTitles NOTIFY propertiesChanged)
+
+ public:
+  enum Role {
+    RecordRole = Qt::UserRole + 1,
+    SectionRole,
+    RowRole,
+    SectionTitleRole,
+    RowHeightRole,
+    CanDeleteRole,
+  };
+
+  TableModel(UiObject* owner, std::string name, QObject* parent = nullptr);
+
+  // Reads the table again from its data source and tells the views what changed.
+  void refresh();
+
+  QString name() const { return QString::fromStdString(name_); }
+  int count() const { return static_cast<int>(rows_.size()); }
+  bool hidden() const { return hidden_; }
+  double height() const { return height_; }
+  bool scrollEnabled() const { return scrollEnabled_; }
+  double contentOffsetY() const { return contentOffsetY_; }
+  int tag() const { return tag_; }
+  QStringList sectionIndexTitles() const { return indexTitles_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // The record of list row index (empty when out of range).
+  Q_INVOKABLE QVariantMap get(int index) const;
+  Q_INVOKABLE bool select(int section, int row);
+  Q_INVOKABLE bool deleteRow(int section, int row);
+  Q_INVOKABLE bool scroll(double offsetY);
+  Q_INVOKABLE bool endDragging(double offsetY);
+  // The list row where the section an index title jumps to begins; -1 when none.
+  Q_INVOKABLE int listIndexForSectionIndexTitle(const QString& title, int index) const;
+
+ signals:
+  void countChanged();
+  void propertiesChanged();
+
+ private:
+  struct Row {
+    int section = 0;
+    int row = 0;
+    QVariantMap record;
+    QString sectionTitle;
+    double height = 44;
+    bool canDelete = false;
+    bool operator==(const Row& other) const = default;
+  };
+
+  UiObject* owner_;
+  std::string name_;
+  std::vector<Row> rows_;
+  bool hidden_ = false;
+  double height_ = -1;
+  bool scrollEnabled_ = true;
+  double contentOffsetY_ = 0;
+  int tag_ = 0;
+  QStringList indexTitles_;
+};
+
+}  // namespace dialbridge

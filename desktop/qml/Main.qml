@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Window
+import "components"
+import "overlays"
+
+// The one window: the navigation stack of screens, and above it, drawn once for every
+// screen, the overlays, the alert, the choice sheet and the demo phone.
+ApplicationWindow {
+    id: window
+
+    // Pages that exist under screens/; any other screen is drawn by GenericScreen.
+    readonly property var pages: ["HomeController", "LoginController", "CreateMCodeController",
+        "PhoneVenderViewController", "VenderViewController"]
+    readonly property var overlayPages: ["UIWaitView", "CustomAlertView"]
+
+    width: 400
+    height: 800
+    minimumWidth: 320
+    minimumHeight: 520
+    visible: true
+    title: "Dialbridge"
+    color: Material.background
+
+    Material.theme: Material.System
+    Material.primary: Theme.primary
+    Material.accent: Material.theme === Material.Dark ? "#9DC1FF" : Theme.primary
+
+    function pageUrl(className) {
+        return "screens/" + (pages.indexOf(className) >= 0 ? className : "GenericScreen") + ".qml"
+    }
+
+    function overlayUrl(className) {
+        return "overlays/" + (overlayPages.indexOf(className) >= 0 ? className : "GenericOverlay") + ".qml"
+    }
+
+    // Makes the StackView show the navigation stack: keeps the common bottom, pops the rest
+    // and pushes what is new, the last step with the named transition.
+    function syncStack(kind, transition, duration) {
+        stack.setTransition(transition, duration)
+        const animated = transition !== "none" && kind !== "setRoot"
+        let keep = 0
+        while (keep < stack.depth && keep < navigation.depth
+               && stack.get(keep, StackView.DontLoad).screen === navigation.screenAt(keep))
+            ++keep
+        if (keep < stack.depth) {
+            const popOp = animated && keep === navigation.depth ? StackView.PopTransition : StackView.Immediate
+            if (keep === 0)
+                stack.clear(StackView.Immediate)
+            else
+                stack.pop(stack.get(keep - 1, StackView.DontLoad), popOp)
+        }
+        for (let i = keep; i < navigation.depth; ++i) {
+            const screen = navigation.screenAt(i)
+            const last = i === navigation.depth - 1
+            stack.push(pageUrl(screen.className), {"screen": screen},
+                       animated && last ? StackView.PushTransition : StackView.Immediate)
+        }
+    }
+
+    Connections {
+        target: navigation
+        function onStackChanged(kind, transition, duration) {
+            window.syncStack(kind, transition, duration)
+        }
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        focus: true
+
+        property int ms: 300
+
+        function setTransition(name, seconds) {
+            ms = Math.round(seconds * 1000)
+            const set = name === "pushFromTop" ? fromTop : name === "reveal" ? reveal
+                      : name === "fade" ? fade : slide
+            pushEnter = set.pushEnter
+            pushExit = set.pushExit
+            popEnter = set.popEnter
+            popExit = set.popExit
+        }
+
+        // The platform's slide from the side.
+        readonly property QtObject slide: QtObject {
+            readonly property Transition pushEnter: Transition {
+                XAnimator { from: stack.width; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition pushExit: Transition {
+                XAnimator { from: 0; to: -stack.width * 0.3; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition popEnter: Transition {
+                XAnimator { from: -stack.width * 0.3; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition popExit: Transition {
+                XAnimator { from: 0; to: stack.width; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+        }
+        // The new screen pushes in from the top; going back, it leaves upwards.
+        readonly property QtObject fromTop: QtObject {
+            readonly property Transition pushEnter: Transition {
+                YAnimator { from: -stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition pushExit: Transition {
+                YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition popEnter: Transition {
+                YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition popExit: Transition {
+                YAnimator { from: 0; to: -stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+        }
+        // The top screen moves away and reveals the one below.
+        readonly property QtObject reveal: QtObject {
+            readonly property Transition pushEnter: Transition {
+                YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+            }
+            readonly property Transition pushExit: Transition {
+                OpacityAnimator { from: 1; to: 1; duration: stack.ms }
+            }
+            readonly property Transition popEnter: Transition {
+                OpacityAnimator { from: 1; to: 1; duration: stack.ms }
+            }
+            readonly property Transition popExit: Transition {
+                YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.InCubic }
+            }
+        }
+        readonly property QtObject fade: QtObject {
+            readonly property Transition pushEnter: Transition {
+                OpacityAnimator { from: 0; to: 1; duration: stack.ms }
+            }
+            readonly property Transition pushExit: Transition {
+                OpacityAnimator { from: 1; to: 0; duration: stack.ms }
+            }
+            readonly property Transition popEnter: Transition {
+                OpacityAnimator { from: 0; to: 1; duration: stack.ms }
+            }
+            readonly property Transition popExit: Transition {
+                OpacityAnimator { from: 1; to: 0; duration: stack.ms }
+            }
+        }
+
+        Component.onCompleted: window.syncStack("setRoot", "none", 0)
+    }
+
+    // Wait views, two-button dialogs and other overlays of the screens, newest on top.
+    Repeater {
+        model: presenter.overlays
+        delegate: Loader {
+            id: overlayLoader
+            required property var screen
+            required property string className
+            required property bool presented
+            required property int index
+            anchors.fill: parent
+            z: 10 + index
+            Component.onCompleted: setSource(window.overlayUrl(className),
+                                             {"screen": screen, "presented": presented})
+            onLoaded: item.presented = Qt.binding(() => overlayLoader.presented)
+        }
+    }
+
+    ChoiceSheet {
+        id: choiceSheet
+        z: 100
+    }
+
+    AlertDialog {
+        id: alertDialog
+        z: 110
+    }
+
+    // The demo phone (embedded gateway only): its banners and its call screen.
+    Loader {
+        active: phone !== null
+        sourceComponent: Component {
+            Item {
+                CallBanner {}
+                CallScreen {}
+            }
+        }
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// One of the home screen's code lists: a card of rows, each with its selection mark and
+// code; a tap on the mark selects the code, a tap on the row opens the code's menu. The
+// placeholder image stands in for an empty list.
+Item {
+    id: root
+    property var screen
+    property var table
+    property var placeholder
+
+    Image {
+        objectName: root.objectName + "Placeholder"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 64, 220)
+        height: width
+        visible: root.placeholder ? !root.placeholder.hidden : false
+        source: root.placeholder ? root.placeholder.imageNameUrl : ""
+        sourceSize: Qt.size(440, 440)
+        fillMode: Image.PreserveAspectFit
+        Accessible.role: Accessible.Graphic
+        Accessible.name: root.Accessible.name
+    }
+
+    Pane {
+        id: card
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        height: Math.min(parent.height - 24,
+                         root.table.scrollEnabled ? parent.height - 24 : list.contentHeight + 10)
+        visible: !root.table.hidden && root.table.count > 0
+        padding: 0
+        Material.elevation: 0
+        background: Card {}
+
+        ListView {
+            id: list
+            objectName: root.objectName + "List"
+            anchors.fill: parent
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            clip: true
+            model: root.table
+            interactive: root.table.scrollEnabled
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: root.table.scrollEnabled ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            }
+            Accessible.role: Accessible.List
+            Accessible.name: root.Accessible.name
+
+            delegate: ItemDelegate {
+                id: row
+                required property var record
+                required property int section
+                required property int row
+                required property real rowHeight
+                required property int index
+
+                objectName: "code" + index
+                width: ListView.view.width
+                height: rowHeight
+                padding: 0
+                background: Rectangle {
+                    color: row.record.selected ? Qt.rgba(row.Material.accentColor.r, row.Material.accentColor.g,
+                                                         row.Material.accentColor.b, 0.10)
+                         : row.down ? row.Material.rippleColor : "transparent"
+                }
+                Accessible.role: Accessible.ListItem
+                Accessible.name: record.text
+                Accessible.selected: record.selected
+                onClicked: root.table.select(section, row.row)
+
+                contentItem: RowLayout {
+                    spacing: 4
+                    ToolButton {
+                        objectName: "selectCode:" + row.index
+                        text: app.text("desktop_select") + " " + row.record.text
+                        contentItem: Item {
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            Image {
+                                anchors.fill: parent
+                                source: row.record.imageNameUrl
+                                sourceSize: Qt.size(48, 48)
+                                fillMode: Image.PreserveAspectFit
+                            }
+                        }
+                        padding: 10
+                        checkable: false
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: text
+                        Accessible.checked: row.record.selected
+                        Layout.leftMargin: 6
+                        onClicked: root.screen.invoke("selectCode:", row.row)
+                    }
+                    Label {
+                        text: row.record.text
+                        font.pixelSize: 18
+                        font.letterSpacing: 1
+                        font.weight: row.record.selected ? Font.DemiBold : Font.Normal
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    Image {
+                        source: app.image("more.svg")
+                        sourceSize: Qt.size(40, 40)
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        Layout.rightMargin: 14
+                        opacity: 0.55
+                    }
+                }
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 52
+                    height: 1
+                    color: row.Material.dividerColor
+                    visible: row.index < list.count - 1
+                }
+            }
+        }
+    }
+}

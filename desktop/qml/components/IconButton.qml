@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A flat round button showing one of our icons, with a name for screen readers.
+ToolButton {
+    id: control
+    property string iconName
+    property string accessibleName
+    property color iconColor: Material.foreground
+
+    icon.source: iconName ? app.image(iconName) : ""
+    icon.color: iconColor
+    icon.width: Theme.iconSize
+    icon.height: Theme.iconSize
+    display: AbstractButton.IconOnly
+    text: accessibleName
+    Accessible.name: accessibleName
+    ToolTip.visible: hovered && accessibleName.length > 0
+    ToolTip.text: accessibleName
+    ToolTip.delay: 600
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A text field bound to a TextField outlet: text, placeholder, secure entry, enabled,
+// hidden and focus. Typing goes back with setText (which runs the field's editing action);
+// Return runs returnAction.
+TextField {
+    id: field
+    property var screen
+    property string outletName
+    // Invoked (tag 0) when Return is pressed; "" for none.
+    property string returnAction
+    // Takes the focus when Return is pressed and there is no returnAction.
+    property Item nextField
+    readonly property var outlet: screen && screen.outlets[outletName] ? screen.outlets[outletName] : null
+    readonly property bool wantsFocus: outlet ? outlet.focused : false
+
+    objectName: outletName
+    text: outlet ? outlet.text : ""
+    placeholderText: outlet ? outlet.placeholder : ""
+    echoMode: outlet && outlet.secure ? TextInput.Password : TextInput.Normal
+    enabled: outlet ? outlet.enabled : false
+    visible: outlet ? !outlet.hidden : false
+    selectByMouse: true
+    font.pixelSize: Theme.fontNormal
+    Accessible.name: placeholderText
+    Accessible.passwordEdit: echoMode === TextInput.Password
+
+    onTextEdited: screen.setText(outletName, text)
+    onActiveFocusChanged: if (activeFocus && !wantsFocus) screen.beginEditing(outletName)
+    onWantsFocusChanged: if (wantsFocus && visible) forceActiveFocus()
+    Component.onCompleted: if (wantsFocus) forceActiveFocus()
+    function pressReturn(event) {
+        if (returnAction.length > 0) {
+            screen.invoke(returnAction, 0)
+            event.accepted = true
+        } else if (nextField) {
+            nextField.forceActiveFocus()
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
+    Keys.onReturnPressed: event => pressReturn(event)
+    Keys.onEnterPressed: event => pressReturn(event)
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The frame of every page: a bar with the back button (when the screen has "back:"), the
+// title and optional tools; Escape goes back. The page hands its screen model back to the
+// navigation model when it goes.
+Page {
+    id: page
+
+    // The ScreenModel of the controller this page shows (set by Main.qml).
+    property var screen
+    // The screen's outlets: page.o.lbTitle.text, ...
+    readonly property var o: screen ? screen.outlets : ({})
+    property string titleText: ""
+    property bool showBack: screen ? screen.actions.indexOf("back:") >= 0 : false
+    // Items put at the right end of the bar.
+    default property alias content: body.data
+    property alias tools: toolRow.data
+    readonly property bool isTop: StackView.status === StackView.Active
+
+    function goBack() {
+        if (showBack)
+            screen.invoke("back:", 0)
+    }
+
+    objectName: screen ? screen.className : "page"
+    Accessible.role: Accessible.Pane
+    Accessible.name: titleText
+
+    header: ToolBar {
+        height: 56
+        Material.foreground: "white"
+        background: Rectangle {
+            color: page.Material.theme === Material.Dark ? "#1B2733" : Theme.primary
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: page.showBack ? 4 : Theme.margin
+            anchors.rightMargin: 4
+            spacing: 4
+
+            IconButton {
+                objectName: "back:"
+                visible: page.showBack
+                iconName: "nav_back.svg"
+                accessibleName: app.text("desktop_back")
+                iconColor: "white"
+                onClicked: page.goBack()
+            }
+            Label {
+                text: page.titleText
+                font.pixelSize: Theme.fontLarge
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                color: "white"
+                Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Row {
+                id: toolRow
+                spacing: 0
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel, StandardKey.Back]
+        enabled: page.isTop && page.showBack && !presenter.covering
+        onActivated: page.goBack()
+    }
+
+    Component.onDestruction: navigation.release(screen)
+}

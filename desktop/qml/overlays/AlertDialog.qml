@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../components"
+
+// The screens' alert: title, message, an optional text field and buttons answered by index.
+// Return presses the last button that is not the cancel button; Escape presses cancel (or
+// the only button).
+Dialog {
+    id: dialog
+    objectName: "alertDialog"
+
+    readonly property var alert: presenter.alert
+    readonly property bool shown: alert.id !== undefined
+    readonly property var buttons: shown ? alert.buttons : []
+    readonly property int cancelIndex: shown ? alert.cancelButtonIndex : -1
+    readonly property int defaultIndex: {
+        for (let i = buttons.length - 1; i >= 0; --i)
+            if (i !== cancelIndex)
+                return i
+        return buttons.length - 1
+    }
+    readonly property int escapeIndex: cancelIndex >= 0 ? cancelIndex : (buttons.length === 1 ? 0 : -1)
+
+    function answer(index) {
+        if (index >= 0 && shown)
+            presenter.answerAlert(index, field.text)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 320, 360)
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    title: shown ? alert.title : ""
+
+    Material.elevation: 0
+    background: Card {}
+
+    onShownChanged: shown ? open() : close()
+    onAlertChanged: if (shown && field.lastId !== alert.id) {
+        field.lastId = alert.id
+        field.text = alert.text
+        if (alert.hasTextField)
+            field.forceActiveFocus()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Theme.spacing
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: dialog.title
+
+        Label {
+            objectName: "alertMessage"
+            text: dialog.shown ? dialog.alert.message : ""
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontNormal
+            Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        TextField {
+            id: field
+            property var lastId
+            objectName: "alertField"
+            visible: dialog.shown && dialog.alert.hasTextField
+            placeholderText: dialog.shown ? dialog.alert.placeholder : ""
+            echoMode: dialog.shown && dialog.alert.secure ? TextInput.Password : TextInput.Normal
+            selectByMouse: true
+            Layout.fillWidth: true
+            Accessible.name: placeholderText.length > 0 ? placeholderText : app.text("desktop_password")
+            Accessible.passwordEdit: echoMode === TextInput.Password
+        }
+    }
+
+    footer: Flow {
+        layoutDirection: Qt.RightToLeft
+        spacing: 4
+        padding: 8
+        Repeater {
+            // Right to left: the last button sits at the right edge.
+            model: dialog.buttons.length
+            delegate: AppButton {
+                required property int index
+                readonly property int buttonIndex: dialog.buttons.length - 1 - index
+                objectName: "alertButton" + buttonIndex
+                text: dialog.buttons[buttonIndex] || ""
+                flat: true
+                highlighted: buttonIndex === dialog.defaultIndex
+                Accessible.name: text
+                onClicked: dialog.answer(buttonIndex)
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: dialog.shown
+        onActivated: dialog.answer(dialog.defaultIndex)
+    }
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: dialog.shown && dialog.escapeIndex >= 0
+        onActivated: dialog.answer(dialog.escapeIndex)
+    }
+}

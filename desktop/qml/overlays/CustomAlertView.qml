@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../components"
+
+// The two-button dialog: a dimmed screen and the dialog dropping in from above (three
+// 0.1-second steps), the title in blue, the message, the grey left and red right buttons.
+// Escape presses the left button, Return the right one.
+Item {
+    id: root
+    property var screen
+    property bool presented
+    readonly property var o: screen ? screen.outlets : ({})
+    readonly property var layout: screen && screen.properties.layout ? screen.properties.layout : null
+    readonly property real stepMs: screen && screen.properties.dropStepSeconds ? screen.properties.dropStepSeconds * 1000 : 100
+    readonly property real dim: screen && screen.properties.dimAlpha !== undefined ? screen.properties.dimAlpha : 0.3
+
+    function press(tag) {
+        if (root.presented)
+            root.screen.invoke("clickButton:", tag)
+    }
+
+    objectName: "customAlertView"
+    anchors.fill: parent
+    visible: presented
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: root.dim
+    }
+
+    Rectangle {
+        id: dialog
+        readonly property real targetY: root.height / 2 - 84
+        width: root.layout ? root.layout.dialog.width : 291
+        height: Math.max(root.layout ? root.layout.dialog.height : 160, content.implicitHeight + 24)
+        x: (root.width - width) / 2
+        y: targetY
+        radius: 12
+        color: root.Material.dialogColor
+        border.color: root.Material.dividerColor
+
+        SequentialAnimation {
+            id: dropIn
+            NumberAnimation { target: dialog; property: "y"; from: -dialog.height; to: dialog.targetY + 10; duration: root.stepMs }
+            NumberAnimation { target: dialog; property: "y"; to: dialog.targetY - 5; duration: root.stepMs }
+            NumberAnimation { target: dialog; property: "y"; to: dialog.targetY; duration: root.stepMs }
+            ScriptAction { script: dialog.y = Qt.binding(() => dialog.targetY) }
+        }
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 10
+            Label {
+                id: title
+                objectName: "lbTitle"
+                text: root.o.lbTitle ? root.o.lbTitle.text : ""
+                color: root.Material.theme === Material.Dark ? "#7FB0FF" : Theme.primary
+                font.pixelSize: 17
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "lbContent"
+                text: root.o.lbContent ? root.o.lbContent.text : ""
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: root.Material.secondaryTextColor
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            RowLayout {
+                spacing: 12
+                Layout.fillWidth: true
+                AppButton {
+                    objectName: "btCancel"
+                    kind: "tonal"
+                    text: root.o.btCancel ? root.o.btCancel.title : ""
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Accessible.name: text
+                    onClicked: root.press(root.o.btCancel.tag)
+                }
+                AppButton {
+                    objectName: "btOther"
+                    kind: "danger"
+                    text: root.o.btOther ? root.o.btOther.title : ""
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Accessible.name: text
+                    onClicked: root.press(root.o.btOther.tag)
+                }
+            }
+        }
+    }
+
+    onPresentedChanged: if (presented) dropIn.restart()
+    Component.onCompleted: if (presented) dropIn.restart()
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: root.presented && presenter.alert.id === undefined
+        onActivated: root.press(root.o.btCancel.tag)
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: root.presented && presenter.alert.id === undefined
+        onActivated: root.press(root.o.btOther.tag)
+    }
+}

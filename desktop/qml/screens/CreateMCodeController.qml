@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../components"
+
+// Adding a meeting code with its password, or changing the password of one: the code, the
+// password, the verified phone number and the confirm button.
+ScreenPage {
+    id: page
+    titleText: o.lbTopTitle.text
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: form.implicitHeight + 2 * Theme.margin
+        boundsBehavior: Flickable.StopAtBounds
+        onContentYChanged: if (page.screen.actions.indexOf("scrollViewDidScroll:") >= 0 && moving)
+                               page.screen.invoke("scrollViewDidScroll:", Math.round(contentY))
+
+        ColumnLayout {
+            id: form
+            x: Theme.margin
+            y: Theme.margin
+            width: parent.width - 2 * Theme.margin
+            spacing: Theme.spacing
+
+            Pane {
+                Layout.fillWidth: true
+                Material.elevation: 0
+                background: Card {}
+                padding: Theme.margin
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 4
+                    OutletField {
+                        id: code
+                        screen: page.screen
+                        outletName: "tfCode"
+                        inputMethodHints: Qt.ImhPreferNumbers
+                        Layout.fillWidth: true
+                        nextField: password
+                    }
+                    OutletField {
+                        id: password
+                        screen: page.screen
+                        outletName: "tfPw"
+                        returnAction: "saveTheCode:"
+                        Layout.fillWidth: true
+                    }
+                    OutletField {
+                        screen: page.screen
+                        outletName: "tfPhone"
+                        returnAction: "saveTheCode:"
+                        inputMethodHints: Qt.ImhDialableCharactersOnly
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Label {
+                objectName: "lbNotice"
+                text: page.o.lbNotice.text
+                visible: !page.o.lbNotice.hidden && text.length > 0
+                wrapMode: Text.Wrap
+                color: page.Material.hintTextColor
+                Layout.fillWidth: true
+            }
+
+            OutletButton {
+                screen: page.screen
+                outletName: "btnConfirm"
+                actionName: "saveTheCode:"
+                highlighted: true
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                Layout.topMargin: 8
+            }
+        }
+    }
+}

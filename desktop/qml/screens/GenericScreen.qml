@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import "../components"
+
+// A screen that has no page of its own yet: what it publishes, drawn plainly.
+ScreenPage {
+    id: page
+    titleText: screen.properties.title || (o.lbTitle ? o.lbTitle.text : screen.className)
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 32
+        GenericContent {
+            id: content
+            x: 16
+            y: 16
+            width: parent.width - 32
+            screen: page.screen
+        }
+    }
+}

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../components"
+
+// The home screen: the participant and chairperson code lists as two pages with their tabs,
+// the enter button, adding a code, the host login, and the first-run introduction.
+ScreenPage {
+    id: page
+    titleText: o.lbTitle.text
+
+    tools: [
+        IconButton {
+            objectName: "openSet:"
+            visible: !page.o.btnSet.hidden
+            iconName: "settings.svg"
+            iconColor: "white"
+            accessibleName: app.text("desktop_settings")
+            onClicked: page.screen.invoke("openSet:", page.o.btnSet.tag)
+        }
+    ]
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TabBar {
+            id: tabs
+            objectName: "tabs"
+            currentIndex: page.o.vPages.tag
+            Layout.fillWidth: true
+
+            TabButton {
+                objectName: "btnJoin"
+                text: page.o.btnJoin.title
+                icon.source: app.image("tab_join.svg")
+                icon.width: 20
+                icon.height: 20
+                font.capitalization: Font.MixedCase
+                font.pixelSize: Theme.fontNormal
+                Accessible.name: text
+                onClicked: page.screen.invoke("changeCodeType:", page.o.btnJoin.tag)
+            }
+            TabButton {
+                objectName: "btnCreate"
+                text: page.o.btnCreate.title
+                icon.source: app.image("tab_create.svg")
+                icon.width: 20
+                icon.height: 20
+                font.capitalization: Font.MixedCase
+                font.pixelSize: Theme.fontNormal
+                Accessible.name: text
+                onClicked: page.screen.invoke("changeCodeType:", page.o.btnCreate.tag)
+            }
+        }
+
+        SwipeView {
+            id: pages
+            objectName: "vPages"
+            currentIndex: page.o.vPages.tag
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            CodeList {
+                objectName: "tbJoin"
+                screen: page.screen
+                table: page.screen.tables.tbJoin
+                placeholder: page.o.ivJoinEmpty
+                Accessible.name: page.o.btnJoin.title
+            }
+            CodeList {
+                objectName: "tbCreate"
+                screen: page.screen
+                table: page.screen.tables.tbCreate
+                placeholder: page.o.ivCreateEmpty
+                Accessible.name: page.o.btnCreate.title
+            }
+        }
+
+        // The swipe came to rest on a page.
+        Connections {
+            target: pages.contentItem
+            function onMovementEnded() {
+                page.screen.invoke("scrollViewDidEndDecelerating:", pages.currentIndex)
+            }
+        }
+
+        Pane {
+            Layout.fillWidth: true
+            padding: Theme.margin
+            background: Rectangle {
+                color: page.Material.backgroundColor
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: page.Material.dividerColor
+                }
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btnEnter"
+                    actionName: "createMeeting:"
+                    highlighted: true
+                    icon.source: app.image("call_phone.svg")
+                    font.pixelSize: Theme.fontNormal + 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 52
+                }
+                RowLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btnAdd"
+                        actionName: "createMeetingCode:"
+                        flat: true
+                        icon.source: app.image("add.svg")
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btnLogin"
+                        actionName: "login:"
+                        flat: true
+                        icon.source: app.image("host.svg")
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                }
+            }
+        }
+    }
+
+    // The first-run introduction; a tap or a key hides it.
+    Rectangle {
+        id: introduce
+        objectName: "vIntroduce"
+        anchors.fill: parent
+        visible: !page.o.vIntroduce.hidden
+        color: "#D9101820"
+        z: 10
+        Accessible.role: Accessible.Dialog
+        Accessible.name: app.text("desktop_close")
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.screen.invoke("hideIntroduce:", 0)
+        }
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, 360)
+            spacing: 20
+            OutletImage {
+                screen: page.screen
+                outletName: "ivIntroduce0"
+                Layout.fillWidth: true
+                Layout.preferredHeight: width * 0.62
+            }
+            OutletImage {
+                screen: page.screen
+                outletName: "ivIntroduce1"
+                Layout.fillWidth: true
+                Layout.preferredHeight: width * 0.62
+            }
+            AppButton {
+                objectName: "hideIntroduce:"
+                text: app.text("desktop_close")
+                highlighted: true
+                Layout.alignment: Qt.AlignHCenter
+                Accessible.name: text
+                onClicked: page.screen.invoke("hideIntroduce:", 0)
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: page.isTop && !presenter.covering
+        onActivated: page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+    }
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: page.isTop && !presenter.covering && introduce.visible
+        onActivated: page.screen.invoke("hideIntroduce:", 0)
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../components"
+
+// Host login: account and password, the remembered-accounts drop-down under the account
+// field, the remember-password mark and the login button.
+ScreenPage {
+    id: page
+    titleText: o.lbTitle.text
+    readonly property var accounts: screen.tables.tbAccountView
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: form.implicitHeight + 2 * Theme.margin
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: form
+            x: Theme.margin
+            y: Theme.margin
+            width: parent.width - 2 * Theme.margin
+            spacing: Theme.spacing
+
+            Label {
+                objectName: "lbNotice"
+                text: page.o.lbNotice.text
+                visible: !page.o.lbNotice.hidden && text.length > 0
+                wrapMode: Text.Wrap
+                color: page.Material.hintTextColor
+                Layout.fillWidth: true
+            }
+
+            RowLayout {
+                id: accountRow
+                spacing: 0
+                Layout.fillWidth: true
+                OutletField {
+                    id: user
+                    screen: page.screen
+                    outletName: "tfUser"
+                    Layout.fillWidth: true
+                    nextField: password
+                    Keys.onDownPressed: if (page.accounts.hidden) page.screen.invoke("showAccountView:", 0)
+                }
+                IconButton {
+                    objectName: "btClear"
+                    visible: !page.o.btClear.hidden
+                    iconName: "close.svg"
+                    accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : app.text("desktop_close")
+                    onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
+                }
+                IconButton {
+                    objectName: "btShow"
+                    visible: !page.o.btShow.hidden && page.accounts.count > 0
+                    icon.source: page.o.btShow.imageNameUrl
+                    accessibleName: app.text("desktop_more")
+                    onClicked: page.screen.invoke(page.accounts.hidden ? "showAccountView:" : "hideAccountView:",
+                                                  page.o.btShow.tag)
+                }
+            }
+
+            OutletField {
+                id: password
+                screen: page.screen
+                outletName: "tfPassword"
+                returnAction: "login:"
+                Layout.fillWidth: true
+            }
+
+            ItemDelegate {
+                objectName: "btRemember"
+                visible: !page.o.btRemember.hidden
+                text: page.o.btRemember.title
+                icon.source: page.o.btRemember.imageNameUrl
+                icon.color: page.o.btRemember.selected ? page.Material.accentColor : page.Material.hintTextColor
+                leftPadding: 0
+                Accessible.role: Accessible.CheckBox
+                Accessible.checked: page.o.btRemember.selected
+                Accessible.name: text
+                onClicked: page.screen.invoke("savePassword:", page.o.btRemember.tag)
+            }
+
+            OutletButton {
+                screen: page.screen
+                outletName: "btLogin"
+                actionName: "login:"
+                highlighted: true
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                Layout.topMargin: 8
+            }
+        }
+
+        // The remembered accounts, dropping down over the form under the account field.
+        Pane {
+            id: dropDown
+            objectName: "tbAccountView"
+            x: form.x
+            y: form.y + accountRow.y + accountRow.height
+            width: form.width
+            height: page.accounts.hidden ? 0 : Math.max(0, page.accounts.height)
+            visible: height > 0
+            clip: true
+            padding: 0
+            z: 5
+            Material.elevation: 0
+            background: Card {}
+            Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+
+            ListView {
+                anchors.fill: parent
+                model: page.accounts
+                clip: true
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: page.o.tfUser.placeholder
+
+                delegate: ItemDelegate {
+                    id: accountRow2
+                    required property var record
+                    required property int section
+                    required property int row
+                    required property real rowHeight
+                    required property bool canDelete
+                    width: ListView.view.width
+                    height: rowHeight
+                    text: record.text
+                    Accessible.name: text
+                    onClicked: page.accounts.select(section, row)
+
+                    IconButton {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: accountRow2.canDelete
+                        iconName: "delete.svg"
+                        accessibleName: app.text("other_del") + " " + accountRow2.record.text
+                        onClicked: page.accounts.deleteRow(accountRow2.section, accountRow2.row)
+                    }
+                }
+            }
+        }
+    }
+}

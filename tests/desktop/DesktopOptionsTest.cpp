@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "DesktopOptions.h"
+
+namespace dialbridge {
+namespace {
+
+TEST(DesktopOptionsTest, ParsesEveryFlagInBothForms) {
+  std::string error;
+  auto options = DesktopOptions::parse({"--gateway", "http://gw.example.com:8080", "--home=/tmp/h", "--contacts",
+                                        "people.vcf", "--screenshot=shot.png", "--verbose"},
+                                       error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->gateway, "http://gw.example.com:8080");
+  EXPECT_EQ(options->home, "/tmp/h");
+  EXPECT_EQ(options->contacts, "people.vcf");
+  EXPECT_EQ(options->screenshot, "shot.png");
+  EXPECT_TRUE(options->verbose);
+  EXPECT_FALSE(options->help);
+
+  auto none = DesktopOptions::parse(std::vector<std::string>{}, error);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->gateway.empty());
+  EXPECT_TRUE(DesktopOptions::parse({"--help"}, error)->help);
+}
+
+TEST(DesktopOptionsTest, RefusesMistakesWithAReason) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--gateway"}, "--gateway needs a value"},
+      {{"--home="}, "--home needs a value"},
+      {{"--gateway", "gw.example.com"}, "--gateway needs an http:// or https:// address"},
+      {{"--verbose=yes"}, "--verbose takes no value"},
+      {{"--colour"}, "unknown argument --colour"},
+      {{"extra"}, "unknown argument extra"},
+  };
+  for (const auto& [args, reason] : cases) {
+    std::string error;
+    EXPECT_FALSE(DesktopOptions::parse(args, error)) << args.front();
+    EXPECT_EQ(error, reason);
+  }
+}
+
+}  // namespace
+}  // namespace dialbridge

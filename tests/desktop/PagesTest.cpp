@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <memory>
+
+#include "DemoPhone.h"
+#include "DesktopApp.h"
+#include "QtTestSupport.h"
+#include "app/LocalizationManager.h"
+#include "app/SettingsKeys.h"
+#include "booking/CreateMCodeController.h"
+#include "conference/LoginController.h"
+#include "conference/MAccountManager.h"
+#include "conference/MCodeManager.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "screens/verification/PhoneVenderViewController.h"
+#include "screens/verification/VenderViewController.h"
+#include "simulator/GatewayServer.h"
+#include "support/TempHome.h"
+#include "widgets/CustomAlertView.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+namespace {
+
+using test::click;
+using test::findVisible;
+using test::takeQtWarnings;
+using test::type;
+using test::waitFor;
+
+// A screen nobody wrote a page for: the generic page draws it.
+class PlainController : public ViewController {
+ public:
+  PlainController() {
+    lbTitle.text = "Plain";
+    publish("lbTitle", lbTitle);
+    publish("tfName", tfName);
+    publishAction("back:", [this] { navigationController()->pop(); });
+    publishAction("save:", [] {});
+  }
+  std::string className() const override { return "PlainController"; }
+  Label lbTitle;
+  TextField tfName;
+};
+
+// The whole app on the embedded simulator, in a fresh home, drawn offscreen.
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureGuiApplication();
+    home_ = std::make_unique<test::TempHome>();
+    MCodeManager::resetShared();
+    MAccountManager::resetShared();
+    SettingsStore::standard().set(settings::kLocalLanguage, "en");
+    LocalizationManager::shareManager().reloadLanguage();
+    takeQtWarnings();
+    DesktopOptions options;
+    options.home = home_->path().string();
+    app_ = std::make_unique<DesktopApp>(options);
+    ASSERT_TRUE(app_->start()) << app_->error();
+    window_ = app_->window();
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+    window_->requestActivate();
+    ASSERT_TRUE(waitFor([&] { return top() == "HomeController"; }));
+  }
+
+  void TearDown() override {
+    app_.reset();
+    home_.reset();
+    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
+  }
+
+  // The className of the page on top of the StackView.
+  QString top() const {
+    auto* stack = window_->findChild<QQuickItem*>("stack");
+    if (stack == nullptr) return {};
+    auto* current = stack->property("currentItem").value<QQuickItem*>();
+    return current ? current->objectName() : QString();
+  }
+
+  bool settledOn(const QString& page) {
+    return waitFor([&] {
+      auto* stack = window_->findChild<QQuickItem*>("stack");
+      return top() == page && stack && !stack->property("busy").toBool();
+    });
+  }
+
+  std::unique_ptr<test::TempHome> home_;
+  std::unique_ptr<DesktopApp> app_;
+  QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(PagesTest, EveryPageAndOverlayLoadsWithoutWarnings) {
+  NavigationController& nav = app_->navigation();
+  EXPECT_TRUE(findVisible(window_, "vIntroduce")) << "first run shows the introduction";
+
+  nav.push(std::make_shared<LoginController>());
+  EXPECT_TRUE(settledOn("LoginController"));
+
+  auto create = std::make_shared<CreateMCodeController>();
+  nav.push(create);
+  EXPECT_TRUE(settledOn("CreateMCodeController"));
+
+  nav.push(std::make_shared<PhoneVenderViewController>());
+  EXPECT_TRUE(settledOn("PhoneVenderViewController"));
+
+  auto vender = std::make_shared<VenderViewController>();
+  vender->phoneModel = std::make_shared<PhoneSetModel>();
+  nav.push(vender);
+  EXPECT_TRUE(settledOn("VenderViewController"));
+
+  nav.push(std::make_shared<PlainController>());
+  EXPECT_TRUE(settledOn("PlainController"));
+
+  // Overlays, an alert with a secure field and a choice sheet, all at once.
+  auto wait = UIWaitView::make("Please wait");
+  wait->showWaitView();
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "waitView") != nullptr; }));
+  wait->setWaitImageWithImageName("wait_succeed.png");
+  auto dialog = CustomAlertView::make("End", "End the conference?", nullptr, "Cancel", "End");
+  dialog->show();
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "customAlertView") != nullptr; }));
+  auto alert = AlertView::make("Notice", "Password?", "Cancel", {"OK"});
+  alert->setStyle(AlertView::Style::SecureTextInput);
+  alert->show();
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "alertField") != nullptr; }));
+  auto sheet = ActionSheet::make("Options", {"One", "Two"}, "Cancel");
+  sheet->show();
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "sheetCancel") != nullptr; }));
+  test::spin(300);
+
+  // Answering through the window closes them, the alert on top first.
+  EXPECT_TRUE(click(window_, "alertButton0"));
+  EXPECT_TRUE(waitFor([&] { return !alert->isVisible(); }));
+  EXPECT_TRUE(click(window_, "sheetButton1"));
+  EXPECT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
+  EXPECT_TRUE(click(window_, "btCancel"));
+  EXPECT_TRUE(waitFor([&] { return !dialog->isShown(); }));
+  wait->hideWaitView();
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "waitView") == nullptr; }));
+
+  // Back through every page to the root.
+  for (QString page : {"VenderViewController", "PhoneVenderViewController", "CreateMCodeController", "LoginController",
+                       "HomeController"}) {
+    EXPECT_TRUE(click(window_, "back:"));
+    EXPECT_TRUE(settledOn(page)) << page.toStdString();
+  }
+}
+
+// A person binds their phone, adds the participant code 80001 and enters the conference,
+// pressing and typing through the pages against the embedded gateway, up to the dial.
+TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
+  ASSERT_NE(app_->phone(), nullptr) << "the embedded gateway brings the demo phone";
+  ASSERT_TRUE(click(window_, "hideIntroduce:"));
+
+  // Add the code: without a verified phone the screen offers to bind one.
+  ASSERT_TRUE(click(window_, "btnAdd"));
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  ASSERT_TRUE(type(window_, "tfCode", "80001"));
+  ASSERT_TRUE(type(window_, "tfPw", "5678"));
+  ASSERT_TRUE(click(window_, "btnConfirm"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() && Presenter::shared().topAlert()->tag() == 2000; }));
+  ASSERT_TRUE(click(window_, "alertButton1"));  // "other_bind"
+
+  // Bind the phone: the service calls with a code, the banner shows it.
+  ASSERT_TRUE(settledOn("PhoneVenderViewController"));
+  ASSERT_TRUE(type(window_, "tfInput", "13800138000"));
+  ASSERT_TRUE(click(window_, "btnNext"));
+  ASSERT_TRUE(settledOn("VenderViewController"));
+  ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
+  const QString code = app_->phone()->verificationCode();
+  ASSERT_EQ(code.size(), 6);
+  ASSERT_TRUE(type(window_, "tfInput", code));
+  ASSERT_TRUE(click(window_, "btnVender"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("vender_label_note2"));
+  ASSERT_TRUE(click(window_, "alertButton0"));
+  EXPECT_EQ(SettingsStore::standard().get(settings::kTelephone).value_or(""), "13800138000");
+
+  // Back on the code editor, which kept the code and password: save it.
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  ASSERT_TRUE(click(window_, "btnConfirm"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  ASSERT_TRUE(click(window_, "alertButton0"));  // "createMC_note3": added
+  ASSERT_TRUE(settledOn("HomeController"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "code0") != nullptr; }));
+
+  // Enter: the gateway takes the entry, the phone dials the access number and connects.
+  ASSERT_TRUE(click(window_, "btnEnter"));
+  ASSERT_TRUE(waitFor([&] { return app_->phone()->callScreenShown(); }, 10000));
+  EXPECT_EQ(app_->phone()->callNumber(), "4008190000");
+  ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
+  EXPECT_EQ(app_->phone()->callConference(), "80001");
+  EXPECT_TRUE(findVisible(window_, "callNumber")) << "the call screen is in front";
+
+  // Back in the app the call goes on; hanging up ends it.
+  ASSERT_TRUE(click(window_, "callReturn"));
+  EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
+  EXPECT_EQ(app_->phone()->callState(), "connected");
+}
+
+}  // namespace
+}  // namespace dialbridge
