@@ -1,1 +1,230 @@
+#include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <memory>
+
+#include "NavigationModel.h"
+#include "PresenterModel.h"
+#include "QtTestSupport.h"
+#include "ScreenModel.h"
+#include "TableModel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "support/TempHome.h"
+
+namespace dialbridge {
+namespace {
+
+class CodesController : public ViewController, public TableDataSource {
+ public:
+  CodesController() {
+    publish("lbTitle", lbTitle);
+    publish("btnAdd", btnAdd);
+    publish("tfCode", tfCode);
+    publish("ivMark", ivMark);
+    publishTable("tbCodes", tbCodes, this);
+    publishAction("add:", [this](int tag) {
+      rows.push_back(std::to_string(tag));
+      changed();
+    });
+    publishAction("count:", [this] { lbTitle.text = std::to_string(tfCode.text.size()); });
+    tfCode.editingChangedAction = "count:";
+  }
+  std::string className() const override { return "CodesController"; }
+
+  int numberOfRows(const TableView&, int) const override { return static_cast<int>(rows.size()); }
+  Record rowContent(const TableView&, int, int row) const override {
+    return Record{{"text", rows[static_cast<size_t>(row)]}, {"imageName", row == 0 ? "phoneSelectH.png" : ""}};
+  }
+  bool canDeleteRow(const TableView&, int, int) const override { return true; }
+  void deleteRow(TableView&, int, int row) override { rows.erase(rows.begin() + row); }
+  void didSelectRow(TableView&, int, int row) override { selected = row; }
+
+  Label lbTitle;
+  Button btnAdd;
+  TextField tfCode;
+  ImageView ivMark;
+  TableView tbCodes;
+  std::vector<std::string> rows = {"80001", "80002"};
+  int selected = -1;
+};
+
+class Blank : public ViewController {
+ public:
+  std::string className() const override { return "Blank"; }
+};
+
+class Box : public Overlay {
+ public:
+  std::string className() const override { return "Box"; }
+};
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureGuiApplication();
+    Presenter::shared().reset();
+  }
+  void TearDown() override { Presenter::shared().reset(); }
+
+  QVariant field(ScreenModel& model, const char* outlet, const char* key) {
+    QObject* map = model.outlet(outlet);
+    return map ? map->property(key) : QVariant();
+  }
+
+  test::TempHome home_;
+};
+
+TEST_F(BridgeTest, OutletsFollowTheControllerAndInputGoesBack) {
+  auto controller = std::make_shared<CodesController>();
+  controller->ivMark.imageName = "lockH.png";
+  ScreenModel model(controller);
+  EXPECT_EQ(model.className(), "CodesController");
+  EXPECT_EQ(field(model, "btnAdd", "kind").toString(), "Button");
+  EXPECT_TRUE(field(model, "ivMark", "imageNameUrl").toString().endsWith("/images/lockH.svg"));
+  EXPECT_EQ(model.outlet("nothing"), nullptr);
+
+  controller->lbTitle.text = "Codes";
+  controller->btnAdd.hidden = true;
+  controller->ivMark.imageName = "no-such-image.png";
+  controller->changed();
+  EXPECT_EQ(field(model, "lbTitle", "text").toString(), "Codes");
+  EXPECT_TRUE(field(model, "btnAdd", "hidden").toBool());
+  EXPECT_EQ(field(model, "ivMark", "imageNameUrl").toString(), "");
+
+  // Typing runs the field's editing action; the screen redraws from it.
+  EXPECT_TRUE(model.setText("tfCode", "800"));
+  EXPECT_EQ(controller->tfCode.text, "800");
+  EXPECT_EQ(field(model, "lbTitle", "text").toString(), "3");
+  EXPECT_TRUE(model.beginEditing("tfCode"));
+  EXPECT_TRUE(field(model, "tfCode", "focused").toBool());
+  EXPECT_TRUE(model.invoke("add:", 7));
+  EXPECT_FALSE(model.invoke("missing:"));
+  EXPECT_EQ(controller->rows.back(), "7");
+}
+
+TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
+  auto controller = std::make_shared<CodesController>();
+  ScreenModel model(controller);
+  TableModel* table = model.table("tbCodes");
+  ASSERT_NE(table, nullptr);
+  QAbstractItemModelTester tester(table, QAbstractItemModelTester::FailureReportingMode::Warning);
+  QSignalSpy inserted(table, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(table, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(table, &QAbstractItemModel::modelReset);
+
+  EXPECT_EQ(table->count(), 2);
+  EXPECT_EQ(table->get(0).value("text").toString(), "80001");
+  EXPECT_TRUE(table->get(0).value("imageNameUrl").toString().endsWith("phoneSelectH.svg"));
+
+  model.invoke("add:", 3);  // grows at the end
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(changed.count(), 0) << "unchanged rows are left alone";
+
+  controller->rows = {"80001", "99999"};  // one row changes, the tail goes
+  controller->changed();
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 2);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+  EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+  EXPECT_EQ(reset.count(), 0);
+
+  EXPECT_TRUE(table->select(0, 1));
+  EXPECT_EQ(controller->selected, 1);
+  EXPECT_TRUE(table->deleteRow(0, 0));
+  EXPECT_EQ(table->count(), 1);
+  EXPECT_EQ(table->get(0).value("text").toString(), "99999");
+  EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{}) << "the model tester found faults";
+}
+
+TEST_F(BridgeTest, NavigationKeepsTheCommonBottomAndReleasesWhatLeft) {
+  NavigationController nav(std::make_shared<Blank>());
+  NavigationModel model(nav);
+  QSignalSpy spy(&model, &NavigationModel::stackChanged);
+  QObject* root = model.screenAt(0);
+  ASSERT_NE(root, nullptr);
+
+  nav.push(std::make_shared<Blank>(), Transition::pushFromTop(0.5));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toString(), "push");
+  EXPECT_EQ(spy.at(0).at(1).toString(), "pushFromTop");
+  EXPECT_DOUBLE_EQ(spy.at(0).at(2).toDouble(), 0.5);
+  EXPECT_EQ(model.depth(), 2);
+  EXPECT_EQ(model.screenAt(0), root);
+  QPointer<QObject> second = model.screenAt(1);
+
+  nav.pop(Transition::reveal());
+  EXPECT_EQ(spy.at(1).at(0).toString(), "pop");
+  EXPECT_EQ(model.depth(), 1);
+  model.release(root);  // still on the stack: kept
+  model.release(second);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(model.screenAt(0), root);
+}
+
+TEST_F(BridgeTest, DismissedOverlaysFadeOutThenGo) {
+  PresenterModel presenter(Presenter::shared());
+  OverlayListModel* list = presenter.overlayList();
+  auto box = std::make_shared<Box>();
+  box->present();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_TRUE(presenter.covering());
+  QModelIndex first = list->index(0);
+  QPointer<QObject> screen = list->data(first, OverlayListModel::ScreenRole).value<QObject*>();
+
+  box->dismiss();
+  EXPECT_EQ(list->count(), 1) << "still listed while it fades";
+  EXPECT_FALSE(list->data(list->index(0), OverlayListModel::PresentedRole).toBool());
+  EXPECT_FALSE(presenter.covering());
+  box->present();  // back before the fade ends: the same model again
+  test::spin(OverlayListModel::kFadeOutMs + 100);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->data(list->index(0), OverlayListModel::ScreenRole).value<QObject*>(), screen.data());
+
+  box->dismiss();
+  EXPECT_TRUE(test::waitFor([&] { return list->count() == 0 && screen.isNull(); }, 3000));
+}
+
+TEST_F(BridgeTest, AlertAnswersCarryTheTypedText) {
+  PresenterModel presenter(Presenter::shared());
+  std::string typed;
+  int answered = -1;
+  auto alert = AlertView::make("Notice", "Password?", "Cancel", {"OK"}, [&](AlertView& a, int index) {
+    answered = index;
+    typed = a.textField().text;
+  });
+  alert->setStyle(AlertView::Style::SecureTextInput);
+  alert->show();
+  const QVariantMap shown = presenter.alert();
+  EXPECT_EQ(shown.value("message").toString(), "Password?");
+  EXPECT_EQ(shown.value("buttons").toStringList(), (QStringList{"Cancel", "OK"}));
+  EXPECT_EQ(shown.value("cancelButtonIndex").toInt(), 0);
+  EXPECT_TRUE(shown.value("secure").toBool());
+  EXPECT_TRUE(presenter.covering());
+
+  EXPECT_TRUE(presenter.answerAlert(1, "5678"));
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(typed, "5678");
+  EXPECT_TRUE(presenter.alert().isEmpty());
+  EXPECT_FALSE(presenter.answerAlert(0));
+
+  // A sheet without a cancel button cannot be cancelled; one with it answers cancel.
+  int sheetAnswer = -1;
+  auto sheet = ActionSheet::make("Menu", {"One"}, "", [&](ActionSheet&, int index) { sheetAnswer = index; });
+  sheet->show();
+  EXPECT_FALSE(presenter.cancelSheet());
+  EXPECT_TRUE(presenter.answerSheet(0));
+  EXPECT_EQ(sheetAnswer, 0);
+  auto withCancel = ActionSheet::make("Menu", {"One"}, "Cancel", [&](ActionSheet&, int index) { sheetAnswer = index; });
+  withCancel->show();
+  EXPECT_TRUE(presenter.cancelSheet());
+  EXPECT_EQ(sheetAnswer, 1);
+}
+
+}  // namespace
+}  // namespace dialbridge

@@ -6,6 +6,7 @@
 #include "DemoPhone.h"
 #include "DesktopApp.h"
 #include "QtTestSupport.h"
+#include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
 #include "booking/CreateMCodeController.h"
@@ -58,6 +59,7 @@ class PagesTest : public ::testing::Test {
     MAccountManager::resetShared();
     SettingsStore::standard().set(settings::kLocalLanguage, "en");
     LocalizationManager::shareManager().reloadLanguage();
+    prepare();
     takeQtWarnings();
     DesktopOptions options;
     options.home = home_->path().string();
@@ -75,6 +77,9 @@ class PagesTest : public ::testing::Test {
     home_.reset();
     EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
   }
+
+  // What the test needs in the app home before the app starts.
+  virtual void prepare() {}
 
   // The className of the page on top of the StackView.
   QString top() const {
@@ -204,6 +209,42 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "callReturn"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_EQ(app_->phone()->callState(), "connected");
+}
+
+// A chairperson with a bound phone and the code 80001 (password 1234) in the create list.
+class ChairpersonTest : public PagesTest {
+ protected:
+  void prepare() override {
+    SettingsStore::standard().set(settings::kTelephone, "13800138001");
+    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
+    MCodeManager::shareStance().addMeetingCode("80001", "1234", "", 1);
+  }
+};
+
+// Dial-in with a chairperson code; coming back to the app during the connected call probes
+// the network and offers live control.
+TEST_F(ChairpersonTest, ReturningDuringTheCallOffersControl) {
+  ASSERT_TRUE(click(window_, "btnCreate"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "tbCreateList") != nullptr; }));
+  ASSERT_TRUE(click(window_, "btnEnter"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() != nullptr; }, 10000));
+  EXPECT_EQ(Presenter::shared().topActionSheet()->tag(), -4000);
+  ASSERT_TRUE(click(window_, "sheetButton1"));  // "home_note10": dial in
+
+  ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
+  EXPECT_TRUE(app_->phone()->callScreenShown());
+  ASSERT_TRUE(click(window_, "callReturn"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }, 10000));
+  EXPECT_EQ(Presenter::shared().topAlert()->tag(), 2002);
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("home_note14"));
+  ASSERT_TRUE(click(window_, "alertButton0"));  // not now
+  EXPECT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+
+  // The offer was made once: after hanging up nothing more is offered.
+  app_->phone()->hangUp();
+  app_->delegate().applicationDidBecomeActive();
+  test::spin(500);
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
 }
 
 }  // namespace
