@@ -39,7 +39,12 @@ DemoPhone::DemoPhone(sim::ConferenceService& service, std::function<void()> beca
 std::string DemoPhone::phoneNumber() const {
   std::string phone = setting(settings::kTelephone);
   if (phone.empty()) phone = setting(settings::kVerifyPhone);
-  return phone.empty() ? "unbound-phone" : phone;
+  return phone.empty() ? kUnboundPhone : phone;
+}
+
+QString DemoPhone::ownNumber() const {
+  const std::string phone = phoneNumber();
+  return phone == kUnboundPhone ? QString() : QString::fromStdString(phone);
 }
 
 void DemoPhone::dial(const std::string& telUrl) {

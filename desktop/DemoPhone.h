@@ -38,6 +38,8 @@ class DemoPhone : public QObject, public Telephony {
 
  public:
   static constexpr int kPollMs = 400;
+  // The line's name for this phone before any number is bound to it.
+  static constexpr char kUnboundPhone[] = "unbound-phone";
 
   // becameActive runs when the user returns to the app from the call screen.
   DemoPhone(sim::ConferenceService& service, std::function<void()> becameActive, QObject* parent = nullptr);
@@ -52,7 +54,7 @@ class DemoPhone : public QObject, public Telephony {
   bool callScreenShown() const { return callScreenShown_; }
   QString verificationCode() const { return verificationCode_; }
   QString verificationPhone() const { return verificationPhone_; }
-  QString ownNumber() const { return QString::fromStdString(phoneNumber()); }
+  QString ownNumber() const;
 
   // This phone's number on the simulator's line.
   std::string phoneNumber() const;

@@ -1,21 +1,34 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 
-// Our button: "filled" (the screen's main action), "tonal", "text" or "danger", with a flat
+// Our button: "filled" (the screen's main action), "tonal", "text", "danger" or "success", with a flat
 // background of its own (the style's shadow layers need a GPU; this draws everywhere alike).
 Button {
     id: control
     property string kind: highlighted ? "filled" : flat ? "text" : "tonal"
     readonly property bool dark: Material.theme === Material.Dark
     readonly property color tint: dark ? "#9DC1FF" : Theme.primary
+    readonly property bool solid: kind === "filled" || kind === "danger" || kind === "success"
+    property color textColor: !enabled ? Material.hintTextColor : solid ? "white" : tint
 
     font.capitalization: Font.MixedCase
     font.pixelSize: Theme.fontNormal
-    font.weight: kind === "filled" || kind === "danger" ? Font.DemiBold : Font.Medium
-    Material.foreground: kind === "filled" || kind === "danger" ? "white" : tint
+    font.weight: solid ? Font.DemiBold : Font.Medium
     Material.elevation: 0
+    icon.color: textColor
     Accessible.name: text
+
+    contentItem: IconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        text: control.text
+        font: control.font
+        color: control.textColor
+    }
 
     background: Rectangle {
         implicitWidth: 64
@@ -24,12 +37,13 @@ Button {
         color: !control.enabled ? (control.kind === "text" ? "transparent" : control.Material.buttonDisabledColor)
              : control.kind === "filled" ? Theme.primary
              : control.kind === "danger" ? Theme.danger
+             : control.kind === "success" ? Theme.success
              : control.kind === "tonal" ? Qt.rgba(control.tint.r, control.tint.g, control.tint.b, 0.14)
              : "transparent"
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.kind === "filled" || control.kind === "danger" ? "white" : control.tint
+            color: control.solid ? "white" : control.tint
             opacity: control.down ? 0.22 : control.hovered || control.visualFocus ? 0.1 : 0
         }
     }

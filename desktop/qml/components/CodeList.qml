@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // One of the home screen's code lists: a card of rows, each with its selection mark and
@@ -107,13 +108,13 @@ Item {
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
-                    Image {
+                    IconImage {
                         source: app.image("more.svg")
                         sourceSize: Qt.size(40, 40)
+                        color: row.Material.hintTextColor
                         Layout.preferredWidth: 20
                         Layout.preferredHeight: 20
                         Layout.rightMargin: 14
-                        opacity: 0.55
                     }
                 }
                 Rectangle {

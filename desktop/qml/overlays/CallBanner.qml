@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import "../components"
 
@@ -20,6 +21,7 @@ Popup {
     width: parent ? parent.width - 16 : 300
     padding: 14
     modal: false
+    z: 200
     closePolicy: Popup.NoAutoClose
     visible: shown
 
@@ -33,71 +35,82 @@ Popup {
         border.color: "#3C5A7A"
     }
 
-    contentItem: RowLayout {
-        spacing: 12
+    contentItem: ColumnLayout {
+        spacing: 10
         Accessible.role: Accessible.AlertMessage
         Accessible.name: title.text + ". " + detail.text
 
-        Rectangle {
-            Layout.preferredWidth: 40
-            Layout.preferredHeight: 40
-            radius: 20
-            color: Theme.success
-            Image {
-                anchors.centerIn: parent
-                source: app.image("call_phone.svg")
-                width: 22
-                height: 22
-                sourceSize: Qt.size(44, 44)
-            }
-        }
-        ColumnLayout {
-            spacing: 2
+        RowLayout {
+            spacing: 12
             Layout.fillWidth: true
-            Label {
-                id: title
-                text: banner.ringing ? app.text("desktop_call_incoming") + " · " + app.text("desktop_call_service")
-                                     : app.text("desktop_code_title")
-                color: "#C9D6E3"
-                font.pixelSize: Theme.fontSmall
-                elide: Text.ElideRight
-                Layout.fillWidth: true
+
+            Rectangle {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 20
+                color: Theme.success
+                IconImage {
+                    anchors.centerIn: parent
+                    source: app.image("call_phone.svg")
+                    width: 22
+                    height: 22
+                    sourceSize: Qt.size(44, 44)
+                    color: "white"
+                }
             }
-            Label {
-                id: detail
-                objectName: "verificationCode"
-                text: banner.ringing ? phone.callNumber
-                                     : app.text("desktop_code_text").arg(phone.verificationCode)
-                color: "white"
-                font.pixelSize: Theme.fontNormal + 1
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
+            ColumnLayout {
+                spacing: 2
                 Layout.fillWidth: true
+                Label {
+                    id: title
+                    text: banner.ringing ? app.text("desktop_call_incoming") + " · " + app.text("desktop_call_service")
+                                         : app.text("desktop_code_title")
+                    color: "#C9D6E3"
+                    font.pixelSize: Theme.fontSmall
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    id: detail
+                    objectName: "verificationCode"
+                    text: banner.ringing ? phone.callNumber
+                                         : app.text("desktop_code_text").arg(phone.verificationCode)
+                    color: "white"
+                    font.pixelSize: Theme.fontNormal + 1
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+            IconButton {
+                objectName: "bannerClose"
+                visible: !banner.ringing
+                iconName: "close.svg"
+                iconColor: "white"
+                accessibleName: app.text("desktop_close")
+                onClicked: phone.dismissVerification()
             }
         }
-        AppButton {
-            objectName: "bannerAnswer"
+        RowLayout {
             visible: banner.ringing
-            kind: "filled"
-            text: app.text("desktop_call_answer")
-            Accessible.name: text
-            onClicked: phone.answer()
-        }
-        AppButton {
-            objectName: "bannerDecline"
-            visible: banner.ringing
-            kind: "danger"
-            text: app.text("desktop_call_decline")
-            Accessible.name: text
-            onClicked: phone.decline()
-        }
-        IconButton {
-            objectName: "bannerClose"
-            visible: !banner.ringing
-            iconName: "close.svg"
-            iconColor: "white"
-            accessibleName: app.text("desktop_close")
-            onClicked: phone.dismissVerification()
+            spacing: 8
+            Layout.fillWidth: true
+            AppButton {
+                objectName: "bannerDecline"
+                kind: "danger"
+                text: app.text("desktop_call_decline")
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                onClicked: phone.decline()
+            }
+            AppButton {
+                objectName: "bannerAnswer"
+                kind: "success"
+                text: app.text("desktop_call_answer")
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                onClicked: phone.answer()
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import "../components"
 
@@ -19,6 +20,7 @@ Popup {
     height: parent ? parent.height : 800
     modal: true
     focus: true
+    z: 210
     closePolicy: Popup.NoAutoClose
     visible: phone.callScreenShown
     padding: 0
@@ -44,6 +46,7 @@ Popup {
 
         Label {
             text: app.text("desktop_demo_phone").arg(phone.ownNumber)
+            visible: phone.ownNumber.length > 0
             color: "#7C8DA0"
             font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
@@ -57,12 +60,13 @@ Popup {
             Layout.preferredHeight: 96
             radius: 48
             color: "#2C4259"
-            Image {
+            IconImage {
                 anchors.centerIn: parent
                 source: app.image("call_phone.svg")
-                width: 48
-                height: 48
-                sourceSize: Qt.size(96, 96)
+                width: 44
+                height: 44
+                sourceSize: Qt.size(88, 88)
+                color: "white"
             }
         }
         Label {
@@ -103,8 +107,8 @@ Popup {
             Layout.preferredHeight: 72
             icon.source: app.image("call_end.svg")
             icon.color: "white"
-            icon.width: 32
-            icon.height: 32
+            icon.width: 40
+            icon.height: 40
             text: app.text("desktop_call_hangup")
             background: Rectangle {
                 radius: width / 2
@@ -125,6 +129,7 @@ Popup {
             objectName: "callReturn"
             text: app.text("desktop_call_return")
             flat: true
+            textColor: "white"
             Material.foreground: "white"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 32

@@ -74,7 +74,7 @@ ScreenPage {
                 visible: !page.o.btRemember.hidden
                 text: page.o.btRemember.title
                 icon.source: page.o.btRemember.imageNameUrl
-                icon.color: page.o.btRemember.selected ? page.Material.accentColor : page.Material.hintTextColor
+                icon.color: "transparent"
                 leftPadding: 0
                 Accessible.role: Accessible.CheckBox
                 Accessible.checked: page.o.btRemember.selected
