@@ -174,7 +174,10 @@ void DesktopApp::selectGateway() {
     Log::debug("gateway " + GatewayEndpoint::baseUrl());
     return;
   }
-  simulator_ = std::make_unique<sim::GatewayServer>();
+  // One user at a time: a few workers serve the app well.
+  sim::GatewayServer::Options options;
+  options.threads = 4;
+  simulator_ = std::make_unique<sim::GatewayServer>(options);
   if (simulator_->start(0, "127.0.0.1") == 0) {
     error_ = "the embedded gateway could not start on 127.0.0.1";
     simulator_.reset();

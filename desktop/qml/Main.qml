@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Window
 import "components"
 import "overlays"
 
@@ -164,24 +163,42 @@ ApplicationWindow {
         }
     }
 
-    ChoiceSheet {
-        id: choiceSheet
-        z: 100
-    }
-
-    AlertDialog {
-        id: alertDialog
-        z: 110
-    }
-
-    // The demo phone (embedded gateway only): its banners and its call screen.
+    // The sheet and the alert are built when the first one shows, and then kept.
     Loader {
-        active: phone !== null
-        sourceComponent: Component {
-            Item {
-                CallBanner {}
-                CallScreen {}
-            }
+        id: sheetLoader
+        active: false
+        sourceComponent: ChoiceSheet {
+            z: 100
+        }
+        Connections {
+            target: presenter
+            function onSheetChanged() { sheetLoader.active = true }
+        }
+    }
+    Loader {
+        id: alertLoader
+        active: false
+        sourceComponent: AlertDialog {
+            z: 110
+        }
+        Connections {
+            target: presenter
+            function onAlertChanged() { alertLoader.active = true }
+        }
+    }
+
+    // The demo phone (embedded gateway only): its banners and its call screen, built when
+    // the phone first rings or calls.
+    Loader {
+        id: phoneLoader
+        active: false
+        sourceComponent: Item {
+            CallBanner {}
+            CallScreen {}
+        }
+        Connections {
+            target: phone
+            function onChanged() { phoneLoader.active = true }
         }
     }
 }

@@ -19,7 +19,8 @@ Item {
         width: Math.min(parent.width - 64, 220)
         height: width
         visible: root.placeholder ? !root.placeholder.hidden : false
-        source: root.placeholder ? root.placeholder.imageNameUrl : ""
+        source: visible ? root.placeholder.imageNameUrl : ""
+        asynchronous: true
         sourceSize: Qt.size(440, 440)
         fillMode: Image.PreserveAspectFit
         Accessible.role: Accessible.Graphic

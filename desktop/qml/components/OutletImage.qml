@@ -7,11 +7,15 @@ Image {
     readonly property var outlet: screen && screen.outlets[outletName] ? screen.outlets[outletName] : null
 
     objectName: outletName
-    source: outlet ? outlet.imageNameUrl : ""
-    visible: outlet ? !outlet.hidden && source.toString().length > 0 : false
+    // Hidden images are not loaded at all.
+    readonly property bool shown: outlet ? !outlet.hidden && outlet.imageNameUrl.length > 0 : false
+    source: shown ? outlet.imageNameUrl : ""
+    visible: shown
     rotation: outlet ? outlet.rotation * 180 / Math.PI : 0
     fillMode: Image.PreserveAspectFit
-    sourceSize.width: Math.max(1, width) * 2
-    sourceSize.height: Math.max(1, height) * 2
+    // Drawn once at this size (binding it to the item's size would draw it again on every
+    // layout pass).
+    property size renderSize: Qt.size(128, 128)
+    sourceSize: renderSize
     smooth: true
 }

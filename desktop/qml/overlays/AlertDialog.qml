@@ -39,12 +39,22 @@ Dialog {
     Material.elevation: 0
     background: Card {}
 
+    function follow() {
+        // Read the alert itself: "shown" may not have followed it yet.
+        if (alert.id !== undefined && field.lastId !== alert.id) {
+            field.lastId = alert.id
+            field.text = alert.text
+            if (alert.hasTextField)
+                field.forceActiveFocus()
+        }
+    }
+
     onShownChanged: shown ? open() : close()
-    onAlertChanged: if (shown && field.lastId !== alert.id) {
-        field.lastId = alert.id
-        field.text = alert.text
-        if (alert.hasTextField)
-            field.forceActiveFocus()
+    onAlertChanged: follow()
+    Component.onCompleted: {
+        follow()
+        if (shown)
+            open()
     }
 
     contentItem: ColumnLayout {

@@ -25,6 +25,7 @@ Popup {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
     onShownChanged: shown ? open() : close()
+    Component.onCompleted: if (shown) open()
     // Closed by a tap outside or Escape while still showing: that is the cancel answer.
     onClosed: if (shown && !presenter.cancelSheet()) open()
 

@@ -58,6 +58,7 @@ Item {
         OutletImage {
             screen: root.screen
             outletName: "waitImg"
+            renderSize: Qt.size(112, 112)
             anchors.horizontalCenter: parent.horizontalCenter
             y: 26
             width: 56

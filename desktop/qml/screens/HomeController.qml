@@ -139,44 +139,48 @@ ScreenPage {
         }
     }
 
-    // The first-run introduction; a tap or a key hides it.
-    Rectangle {
+    // The first-run introduction; a tap or a key hides it. Built only while shown.
+    Loader {
         id: introduce
-        objectName: "vIntroduce"
         anchors.fill: parent
-        visible: !page.o.vIntroduce.hidden
-        color: "#D9101820"
         z: 10
-        Accessible.role: Accessible.Dialog
-        Accessible.name: app.text("desktop_close")
+        active: !page.o.vIntroduce.hidden
+        visible: active
+        sourceComponent: Rectangle {
+            objectName: "vIntroduce"
+            color: "#D9101820"
+            Accessible.role: Accessible.Dialog
+            Accessible.name: app.text("desktop_close")
 
-        MouseArea {
-            anchors.fill: parent
-            onClicked: page.screen.invoke("hideIntroduce:", 0)
-        }
-        ColumnLayout {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 40, 360)
-            spacing: 20
-            OutletImage {
-                screen: page.screen
-                outletName: "ivIntroduce0"
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 0.62
-            }
-            OutletImage {
-                screen: page.screen
-                outletName: "ivIntroduce1"
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 0.62
-            }
-            AppButton {
-                objectName: "hideIntroduce:"
-                text: app.text("desktop_close")
-                highlighted: true
-                Layout.alignment: Qt.AlignHCenter
-                Accessible.name: text
+            MouseArea {
+                anchors.fill: parent
                 onClicked: page.screen.invoke("hideIntroduce:", 0)
+            }
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 360)
+                spacing: 20
+                OutletImage {
+                    screen: page.screen
+                    outletName: "ivIntroduce0"
+                    renderSize: Qt.size(720, 448)
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: width * 0.62
+                }
+                OutletImage {
+                    screen: page.screen
+                    outletName: "ivIntroduce1"
+                    renderSize: Qt.size(720, 448)
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: width * 0.62
+                }
+                AppButton {
+                    objectName: "hideIntroduce:"
+                    text: app.text("desktop_close")
+                    highlighted: true
+                    Layout.alignment: Qt.AlignHCenter
+                    onClicked: page.screen.invoke("hideIntroduce:", 0)
+                }
             }
         }
     }
