@@ -50,6 +50,8 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_select", {"Select", "选择"}},
       {"desktop_more", {"More", "更多"}},
       {"desktop_password", {"Password", "密码"}},
+      {"desktop_phone", {"Phone number", "手机号码"}},
+      {"desktop_introduction", {"Introduction", "使用介绍"}},
       {"desktop_call_dialing", {"Calling…", "正在呼叫…"}},
       {"desktop_call_connected", {"Connected", "通话中"}},
       {"desktop_call_incoming", {"Incoming call", "来电"}},

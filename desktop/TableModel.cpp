@@ -10,21 +10,35 @@ TableModel::TableModel(UiObject* owner, std::string name, QObject* parent)
   refresh();
 }
 
+TableModel::Content TableModel::read(const Row& row) const {
+  TableView* table = owner_->table(name_);
+  if (table == nullptr || table->dataSource == nullptr) return {};
+  TableDataSource& source = *table->dataSource;
+  // The shape may have changed since the last refresh: ask only for rows that exist.
+  if (row.section >= source.numberOfSections(*table) || row.row >= source.numberOfRows(*table, row.section)) return {};
+  return Content{recordToVariantMap(source.rowContent(*table, row.section, row.row)),
+                 source.rowHeight(*table, row.section, row.row), source.canDeleteRow(*table, row.section, row.row)};
+}
+
+const TableModel::Content& TableModel::content(int index) const {
+  const Row& row = rows_[static_cast<size_t>(index)];
+  if (!row.content) row.content = read(row);
+  return *row.content;
+}
+
 void TableModel::refresh() {
   TableView* table = owner_->table(name_);
   if (table == nullptr) return;
 
   std::vector<Row> rows;
+  QStringList sectionTitles;
   QStringList indexTitles;
   if (TableDataSource* source = table->dataSource) {
     const int sections = source->numberOfSections(*table);
     for (int s = 0; s < sections; ++s) {
-      const QString title = QString::fromStdString(source->titleForSection(*table, s));
+      sectionTitles << QString::fromStdString(source->titleForSection(*table, s));
       const int count = source->numberOfRows(*table, s);
-      for (int r = 0; r < count; ++r) {
-        rows.push_back(Row{s, r, recordToVariantMap(source->rowContent(*table, s, r)), title,
-                           source->rowHeight(*table, s, r), source->canDeleteRow(*table, s, r)});
-      }
+      for (int r = 0; r < count; ++r) rows.push_back(Row{s, r, std::nullopt});
     }
     for (const auto& t : source->sectionIndexTitles(*table)) indexTitles << QString::fromStdString(t);
   }
@@ -38,22 +52,33 @@ void TableModel::refresh() {
   contentOffsetY_ = table->contentOffsetY;
   tag_ = table->tag;
   indexTitles_ = indexTitles;
+  const bool titlesDiffer = sectionTitles_ != sectionTitles;
+  sectionTitles_ = sectionTitles;
 
-  // Rows are replaced in place where both lists have them, then the tail grows or shrinks,
-  // so views keep their scroll position.
+  // Rows both lists have stay in place (views keep their scroll position); the tail grows
+  // or shrinks. Of the rows in place, only those read before are read again and compared:
+  // the others are read fresh when a view asks.
   const int oldCount = count();
   const int newCount = static_cast<int>(rows.size());
-  const int common = std::min(oldCount, newCount);
   if (newCount < oldCount) {
     beginRemoveRows({}, newCount, oldCount - 1);
-    rows_.resize(newCount);
+    rows_.resize(static_cast<size_t>(newCount));
     endRemoveRows();
   }
   int firstChanged = -1;
   int lastChanged = -1;
-  for (int i = 0; i < common; ++i) {
-    if (rows_[i] == rows[i]) continue;
-    rows_[i] = rows[i];
+  for (int i = 0; i < std::min(oldCount, newCount); ++i) {
+    Row& kept = rows_[static_cast<size_t>(i)];
+    const Row& fresh = rows[static_cast<size_t>(i)];
+    bool differs = kept.section != fresh.section || kept.row != fresh.row || titlesDiffer;
+    kept.section = fresh.section;
+    kept.row = fresh.row;
+    if (kept.content) {
+      Content now = read(kept);
+      differs = differs || now != *kept.content;
+      kept.content = std::move(now);
+    }
+    if (!differs) continue;
     if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
   }
@@ -74,17 +99,17 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
   const Row& row = rows_[static_cast<size_t>(index.row())];
   switch (role) {
     case RecordRole:
-      return row.record;
+      return content(index.row()).record;
     case SectionRole:
       return row.section;
     case RowRole:
       return row.row;
     case SectionTitleRole:
-      return row.sectionTitle;
+      return row.section < sectionTitles_.size() ? sectionTitles_[row.section] : QString();
     case RowHeightRole:
-      return row.height;
+      return content(index.row()).height;
     case CanDeleteRole:
-      return row.canDelete;
+      return content(index.row()).canDelete;
     default:
       return {};
   }
@@ -98,7 +123,7 @@ QHash<int, QByteArray> TableModel::roleNames() const {
 
 QVariantMap TableModel::get(int index) const {
   if (index < 0 || index >= count()) return {};
-  return rows_[static_cast<size_t>(index)].record;
+  return content(index).record;
 }
 
 bool TableModel::select(int section, int row) { return owner_->tableSelectRow(name_, section, row); }

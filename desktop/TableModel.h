@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ class UiObject;
 // One published table of a screen as a flat list model: every row of every section, in
 // order, with its section. QML reads a row's content from the role "record" (the
 // controller's row record; every image name in it also comes resolved as "<key>Url").
-// The user's input goes back through the screen (one user event each).
+// Rows are read from the data source when a view asks for them, so a long list costs only
+// what is on screen; refresh() re-reads the rows read so far and reports the ones that
+// changed. The user's input goes back through the screen (one user event each).
 class TableModel : public QAbstractListModel {
   Q_OBJECT
   Q_PROPERTY(QString name READ name CONSTANT)
@@ -37,7 +40,7 @@ class TableModel : public QAbstractListModel {
 
   TableModel(UiObject* owner, std::string name, QObject* parent = nullptr);
 
-  // Reads the table again from its data source and tells the views what changed.
+  // Reads the table's shape again and tells the views what changed.
   void refresh();
 
   QString name() const { return QString::fromStdString(name_); }
@@ -67,19 +70,26 @@ class TableModel : public QAbstractListModel {
   void propertiesChanged();
 
  private:
+  struct Content {
+    QVariantMap record;
+    double height = 44;
+    bool canDelete = false;
+    bool operator==(const Content& other) const = default;
+  };
   struct Row {
     int section = 0;
     int row = 0;
-    QVariantMap record;
-    QString sectionTitle;
-    double height = 44;
-    bool canDelete = false;
-    bool operator==(const Row& other) const = default;
+    mutable std::optional<Content> content;  // read on first use
   };
+
+  // The row's content from the data source (empty when the table is gone).
+  Content read(const Row& row) const;
+  const Content& content(int index) const;
 
   UiObject* owner_;
   std::string name_;
   std::vector<Row> rows_;
+  QStringList sectionTitles_;
   bool hidden_ = false;
   double height_ = -1;
   bool scrollEnabled_ = true;

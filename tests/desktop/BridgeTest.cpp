@@ -35,6 +35,7 @@ class CodesController : public ViewController, public TableDataSource {
 
   int numberOfRows(const TableView&, int) const override { return static_cast<int>(rows.size()); }
   Record rowContent(const TableView&, int, int row) const override {
+    ++reads;
     return Record{{"text", rows[static_cast<size_t>(row)]}, {"imageName", row == 0 ? "phoneSelectH.png" : ""}};
   }
   bool canDeleteRow(const TableView&, int, int) const override { return true; }
@@ -48,6 +49,7 @@ class CodesController : public ViewController, public TableDataSource {
   TableView tbCodes;
   std::vector<std::string> rows = {"80001", "80002"};
   int selected = -1;
+  mutable int reads = 0;
 };
 
 class Blank : public ViewController {
@@ -104,6 +106,20 @@ TEST_F(BridgeTest, OutletsFollowTheControllerAndInputGoesBack) {
   EXPECT_EQ(controller->rows.back(), "7");
 }
 
+TEST_F(BridgeTest, LongTablesAreReadOnlyWhereViewsLook) {
+  auto controller = std::make_shared<CodesController>();
+  controller->rows.assign(100000, "x");
+  ScreenModel model(controller);
+  TableModel* table = model.table("tbCodes");
+  controller->reads = 0;
+  EXPECT_EQ(table->count(), 100000);
+  EXPECT_EQ(table->get(5).value("text").toString(), "x");
+  controller->rows[5] = "y";
+  controller->changed();
+  EXPECT_EQ(table->get(5).value("text").toString(), "y");
+  EXPECT_LE(controller->reads, 4) << "only the row looked at is read, once more after the change";
+}
+
 TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
   auto controller = std::make_shared<CodesController>();
   ScreenModel model(controller);
@@ -124,6 +140,7 @@ TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
   EXPECT_EQ(inserted.at(0).at(1).toInt(), 2);
   EXPECT_EQ(changed.count(), 0) << "unchanged rows are left alone";
 
+  table->get(1);                          // a view shows the first rows
   controller->rows = {"80001", "99999"};  // one row changes, the tail goes
   controller->changed();
   ASSERT_EQ(removed.count(), 1);

@@ -6,6 +6,10 @@
 #include <QTest>
 #include <cstdlib>
 
+// The leak checker of the sanitizer build: fontconfig keeps its configuration for the whole
+// process and never frees it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace dialbridge::test {
 
 namespace {

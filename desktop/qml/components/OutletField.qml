@@ -24,7 +24,9 @@ TextField {
     visible: outlet ? !outlet.hidden : false
     selectByMouse: true
     font.pixelSize: Theme.fontNormal
-    Accessible.name: placeholderText
+    // The placeholder names the field for screen readers, unless a page names it.
+    property string accessibleName: placeholderText
+    Accessible.name: accessibleName
     Accessible.passwordEdit: echoMode === TextInput.Password
 
     onTextEdited: screen.setText(outletName, text)

@@ -68,9 +68,13 @@ Page {
         }
     }
 
+    // On a wide window the screen keeps a phone-like column in the middle.
     Item {
         id: body
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 640)
     }
 
     Shortcut {

@@ -51,6 +51,7 @@ ScreenPage {
                     OutletField {
                         screen: page.screen
                         outletName: "tfPhone"
+                        accessibleName: app.text("desktop_phone")
                         returnAction: "saveTheCode:"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         Layout.fillWidth: true

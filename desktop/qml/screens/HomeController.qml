@@ -150,7 +150,7 @@ ScreenPage {
             objectName: "vIntroduce"
             color: "#D9101820"
             Accessible.role: Accessible.Dialog
-            Accessible.name: app.text("desktop_close")
+            Accessible.name: app.text("desktop_introduction")
 
             MouseArea {
                 anchors.fill: parent
