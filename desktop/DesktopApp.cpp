@@ -79,6 +79,8 @@ DesktopApp::~DesktopApp() {
   if (loop_) loop_->setAfterEach({});
   // The pages go first, then what they showed, then the screens, then the services they used.
   engine_.reset();
+  // The address book may still be loading on its own thread: let it finish first.
+  PersonalAddressBook::waitForBackgroundLoad();
   Presenter::shared().reset();
   delete presenterModel_;
   delete navigationModel_;

@@ -13,7 +13,9 @@
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "gateway/GatewayEndpoint.h"
 #include "platform/SettingsStore.h"
+#include "platform/Telephony.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -209,6 +211,31 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "callReturn"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_EQ(app_->phone()->callState(), "connected");
+}
+
+// With a gateway given, the app talks to it: no simulator, no demo phone, calls go to the
+// system.
+TEST(DesktopAppTest, AGivenGatewayReplacesTheEmbeddedOne) {
+  test::ensureGuiApplication();
+  test::TempHome home;
+  DesktopOptions options;
+  options.home = home.path().string();
+  options.gateway = "http://127.0.0.1:9/";
+  DesktopApp app(options);
+  ASSERT_TRUE(app.start()) << app.error();
+  EXPECT_FALSE(app.demo());
+  EXPECT_EQ(app.simulator(), nullptr);
+  EXPECT_EQ(app.phone(), nullptr);
+  EXPECT_EQ(GatewayEndpoint::url(), "http://127.0.0.1:9/confmobilegw/mobile.do");
+  EXPECT_TRUE(Telephony::shared().currentCalls().empty());
+
+  DesktopOptions missing;
+  missing.home = home.path().string();
+  missing.contacts = (home.path() / "none.vcf").string();
+  DesktopApp refused(missing);
+  EXPECT_FALSE(refused.start());
+  EXPECT_EQ(refused.error(), "no address book at " + missing.contacts);
+  EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
 }
 
 // A chairperson with a bound phone and the code 80001 (password 1234) in the create list.
