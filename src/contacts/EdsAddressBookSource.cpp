@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -75,14 +73,6 @@ void readBooks(Fetch& fetch, guint32 waitSeconds, const AddressBookSource::Progr
 }
 
 }  // namespace
-
-bool EdsAddressBookSource::sessionBusAvailable() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code ec;
-  return runtime != nullptr && *runtime == '/' && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
-}
 
 std::vector<AddressBookPerson> EdsAddressBookSource::allPeople(const Progress& progress) {
   if (!sessionBusAvailable()) {
