@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "contacts/EdsAddressBookSource.h"
 #include "contacts/MemoryAddressBookSource.h"
@@ -192,6 +194,61 @@ TEST_F(AddressBookTest, EvolutionBookWithoutAServiceIsEmpty) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
   } else {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+}
+
+TEST_F(AddressBookTest, SessionBusCheckFollowsTheAddress) {
+  // Restores both variables whatever the case left behind.
+  struct SavedEnv {
+    std::string name;
+    std::optional<std::string> value;
+    explicit SavedEnv(std::string n) : name(std::move(n)) {
+      if (const char* v = std::getenv(name.c_str())) value = v;
+    }
+    ~SavedEnv() {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  } savedBus("DBUS_SESSION_BUS_ADDRESS"), savedRuntime("XDG_RUNTIME_DIR");
+
+  ASSERT_TRUE(Files::writeAtomically(home.path() / "bus", ""));
+  const std::string present = (home.path() / "bus").string();
+  const std::string missing = (home.path() / "no-bus").string();
+  struct Case {
+    const char* bus;      // nullptr: unset
+    const char* runtime;  // nullptr: unset
+    bool available;
+  };
+  const Case cases[] = {
+      {"present", nullptr, true},
+      {"present,guid=1", nullptr, true},
+      {"missing", nullptr, false},
+      {"unix:abstract=/tmp/dbus-x", nullptr, true},  // cannot be checked cheaply: let libebook try
+      {nullptr, nullptr, false},
+      {nullptr, "home", true},  // $XDG_RUNTIME_DIR/bus exists
+      {nullptr, "relative", false},
+  };
+  for (const Case& c : cases) {
+    std::string bus;
+    if (c.bus == nullptr) {
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+      std::string text = c.bus;
+      if (text.rfind("present", 0) == 0) text = "unix:path=" + present + text.substr(7);
+      if (text == "missing") text = "unix:path=" + missing;
+      bus = text;
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", text.c_str(), 1);
+    }
+    if (c.runtime == nullptr) {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      ::setenv("XDG_RUNTIME_DIR", std::string(c.runtime) == "home" ? home.path().c_str() : c.runtime, 1);
+    }
+    EXPECT_EQ(EdsAddressBookSource::sessionBusAvailable(), c.available)
+        << "bus=" << bus << " runtime=" << (c.runtime ? c.runtime : "(unset)");
   }
 }
 
