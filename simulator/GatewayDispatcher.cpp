@@ -231,36 +231,29 @@ ServiceResult GatewayDispatcher::controlMember(const Request& r, Json&) {
   return service_.controlMember(conferenceId, userId, action);
 }
 
-ServiceResult GatewayDispatcher::lockConference(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::switchConference(const Request& r, const char* onWord, const char* offWord,
+                                                  ServiceResult (ConferenceService::*set)(const std::string&, bool)) {
   std::string conferenceId, action;
   bool on = false;
   if (auto e = r.fields({{"conferenceId", &conferenceId}, {"action", &action}}); !e.ok()) return e;
-  if (auto e = onOff(action, "lock", "unlock", on); !e.ok()) return e;
-  return service_.lock(conferenceId, on);
+  if (auto e = onOff(action, onWord, offWord, on); !e.ok()) return e;
+  return (service_.*set)(conferenceId, on);
+}
+
+ServiceResult GatewayDispatcher::lockConference(const Request& r, Json&) {
+  return switchConference(r, "lock", "unlock", &ConferenceService::lock);
 }
 
 ServiceResult GatewayDispatcher::muteConference(const Request& r, Json&) {
-  std::string conferenceId, action;
-  bool on = false;
-  if (auto e = r.fields({{"conferenceId", &conferenceId}, {"action", &action}}); !e.ok()) return e;
-  if (auto e = onOff(action, "mute", "nomute", on); !e.ok()) return e;
-  return service_.mute(conferenceId, on);
+  return switchConference(r, "mute", "nomute", &ConferenceService::mute);
 }
 
 ServiceResult GatewayDispatcher::recordConference(const Request& r, Json&) {
-  std::string conferenceId, action;
-  bool on = false;
-  if (auto e = r.fields({{"conferenceId", &conferenceId}, {"action", &action}}); !e.ok()) return e;
-  if (auto e = onOff(action, "start", "end", on); !e.ok()) return e;
-  return service_.record(conferenceId, on);
+  return switchConference(r, "start", "end", &ConferenceService::record);
 }
 
 ServiceResult GatewayDispatcher::promptSwitch(const Request& r, Json&) {
-  std::string conferenceId, action;
-  bool on = false;
-  if (auto e = r.fields({{"conferenceId", &conferenceId}, {"action", &action}}); !e.ok()) return e;
-  if (auto e = onOff(action, "start", "end", on); !e.ok()) return e;
-  return service_.promptTone(conferenceId, on);
+  return switchConference(r, "start", "end", &ConferenceService::promptTone);
 }
 
 // --- Bookings ---

@@ -40,6 +40,9 @@ class GatewayDispatcher {
   ServiceResult muteConference(const Request& r, Json& reply);
   ServiceResult recordConference(const Request& r, Json& reply);
   ServiceResult promptSwitch(const Request& r, Json& reply);
+  // The four on/off conference switches: conferenceId plus an action of onWord or offWord.
+  ServiceResult switchConference(const Request& r, const char* onWord, const char* offWord,
+                                 ServiceResult (ConferenceService::*set)(const std::string&, bool));
   ServiceResult orderConf(const Request& r, Json& reply);
   ServiceResult queryConfList(const Request& r, Json& reply);
   ServiceResult endConference(const Request& r, Json& reply);
