@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -22,6 +24,8 @@ namespace dialbridge {
 // verification).
 class DemoPhone : public QObject, public Telephony {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the demo phone comes with the embedded gateway: App.phone")
   // "", "dialing", "incoming", "connected" or "disconnected".
   Q_PROPERTY(QString callState READ callState NOTIFY changed)
   // The other end: the number dialled, or the caller.

@@ -1,7 +1,8 @@
 #include "DesktopApp.h"
 
+#include <QFile>
 #include <QGuiApplication>
-#include <QQmlContext>
+#include <QJSEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "QtMainLoop.h"
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
+#include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
 #include "conference/HomeController.h"
@@ -36,9 +38,19 @@
 #define DIALBRIDGE_VERSION "0.0.0"
 #endif
 
+// The module's type registrations live in this library: keep them linked in.
+void qml_register_types_Dialbridge();
+
 namespace dialbridge {
 
 namespace {
+
+DesktopApp* currentApp = nullptr;
+
+// Whether the module holds a page of that name in the folder.
+bool havePage(const char* folder, const QString& className) {
+  return !className.isEmpty() && QFile::exists(QStringLiteral(":/qt/qml/Dialbridge/%1/%2.qml").arg(folder, className));
+}
 
 // The few texts the desktop shows beyond the screens' own: the window's chrome and the demo
 // phone. English and Simplified Chinese.
@@ -75,6 +87,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
 DesktopApp::DesktopApp(DesktopOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+  if (currentApp == this) currentApp = nullptr;
   if (activeConnection_) QObject::disconnect(activeConnection_);
   if (loop_) loop_->setAfterEach({});
   // The pages go first, then what they showed, then the screens, then the services they used.
@@ -82,6 +95,8 @@ DesktopApp::~DesktopApp() {
   // The address book may still be loading on its own thread: let it finish first.
   PersonalAddressBook::waitForBackgroundLoad();
   Presenter::shared().reset();
+  PresenterModel::setCurrent(nullptr);
+  NavigationModel::setCurrent(nullptr);
   delete presenterModel_;
   delete navigationModel_;
   navigation_.reset();
@@ -150,13 +165,16 @@ bool DesktopApp::start() {
   });
 
   if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  // A use the linker cannot drop: the module registers itself when the engine imports it.
+  void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
+  (void)keepTypes;
+  currentApp = this;
+  NavigationModel::setCurrent(navigationModel_);
+  PresenterModel::setCurrent(presenterModel_);
   engine_ = std::make_unique<QQmlApplicationEngine>();
-  QQmlContext* context = engine_->rootContext();
-  context->setContextProperty("app", this);
-  context->setContextProperty("navigation", navigationModel_);
-  context->setContextProperty("presenter", presenterModel_);
-  context->setContextProperty("phone", phone_);
-  engine_->load(QUrl("qrc:/qml/Main.qml"));
+  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+  engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Dialbridge/qml/Main.qml")));
   if (engine_->rootObjects().isEmpty()) {
     error_ = "the window could not be built";
     return false;
@@ -211,6 +229,21 @@ void DesktopApp::buildRootScreen() {
 QQuickWindow* DesktopApp::window() const {
   if (!engine_ || engine_->rootObjects().isEmpty()) return nullptr;
   return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+}
+
+DesktopApp* DesktopApp::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(currentApp, QJSEngine::CppOwnership);
+  return currentApp;
+}
+
+QString DesktopApp::pageUrl(const QString& className) const {
+  return QStringLiteral("qrc:/qt/qml/Dialbridge/qml/screens/%1.qml")
+      .arg(havePage("qml/screens", className) ? className : QStringLiteral("GenericScreen"));
+}
+
+QString DesktopApp::overlayUrl(const QString& className) const {
+  return QStringLiteral("qrc:/qt/qml/Dialbridge/qml/overlays/%1.qml")
+      .arg(havePage("qml/overlays", className) ? className : QStringLiteral("GenericOverlay"));
 }
 
 bool DesktopApp::demo() const { return simulator_ != nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "DemoPhone.h"
 #include "DesktopOptions.h"
 
 class QQuickWindow;
@@ -15,7 +18,6 @@ namespace dialbridge {
 
 class AppDelegate;
 class CurlHttpClient;
-class DemoPhone;
 class DesktopTelephony;
 class NavigationController;
 class NavigationModel;
@@ -29,11 +31,15 @@ class GatewayServer;
 // telephony), picks the gateway (the --gateway flag, else the build's default, else an
 // embedded simulator on a free loopback port), launches the application delegate with the
 // home screen as the root of the navigation stack, and shows it in a Qt Quick window.
-// QML sees it as "app"; the stack as "navigation", alerts and overlays as "presenter", the
-// demo telephone as "phone" (null with a real gateway).
+// QML sees it as the singleton App (the demo telephone as App.phone), the stack as
+// Navigation, alerts and overlays as Presenter (all in the module "Dialbridge").
 // Needs a QGuiApplication. Destroy it before the QGuiApplication.
 class DesktopApp : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(App)
+  QML_SINGLETON
+  // The demo telephone of the embedded gateway; null with a real gateway.
+  Q_PROPERTY(DemoPhone* phone READ phone CONSTANT)
   Q_PROPERTY(bool demo READ demo CONSTANT)
   Q_PROPERTY(QString gateway READ gateway CONSTANT)
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)
@@ -51,6 +57,14 @@ class DesktopApp : public QObject {
   QString gateway() const;
   QString language() const;
   QString version() const;
+
+  // The engine's singleton: the app that made the engine.
+  static DesktopApp* create(QQmlEngine* engine, QJSEngine* scripts);
+
+  // The page for a screen or overlay class: its own page when the module has one, else the
+  // generic one ("screens/GenericScreen.qml", "overlays/GenericOverlay.qml").
+  Q_INVOKABLE QString pageUrl(const QString& className) const;
+  Q_INVOKABLE QString overlayUrl(const QString& className) const;
 
   // The file URL of a screen image ("lockH.png" → images/lockH.svg); "" when none.
   Q_INVOKABLE QString image(const QString& name) const;

@@ -1,11 +1,23 @@
 #include "NavigationModel.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <algorithm>
 
 #include "ScreenModel.h"
 
 namespace dialbridge {
+
+namespace {
+NavigationModel* current = nullptr;
+}
+
+NavigationModel* NavigationModel::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(current, QJSEngine::CppOwnership);
+  return current;
+}
+
+void NavigationModel::setCurrent(NavigationModel* model) { current = model; }
 
 NavigationModel::NavigationModel(NavigationController& navigation, QObject* parent)
     : QObject(parent), navigation_(navigation) {

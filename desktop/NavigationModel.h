@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QString>
 #include <map>
 #include <vector>
 
 #include "platform/ui/NavigationController.h"
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace dialbridge {
 
@@ -16,6 +21,8 @@ class ScreenModel;
 // hands its ScreenModel back with release() when the StackView destroys it.
 class NavigationModel : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Navigation)
+  QML_SINGLETON
   Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
   Q_PROPERTY(QObject* top READ top NOTIFY stackChanged)
 
@@ -26,6 +33,9 @@ class NavigationModel : public QObject {
   int depth() const { return static_cast<int>(screens_.size()); }
   QObject* top() const;
   Q_INVOKABLE QObject* screenAt(int index) const;
+  // The engine's singleton: the navigation model of the running app.
+  static NavigationModel* create(QQmlEngine* engine, QJSEngine* scripts);
+  static void setCurrent(NavigationModel* model);
   // The page showing screen is gone: its model goes unless the screen is still on the stack.
   Q_INVOKABLE void release(QObject* screen);
 

@@ -1,11 +1,23 @@
 #include "PresenterModel.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <QTimer>
 
 #include "ScreenModel.h"
 
 namespace dialbridge {
+
+namespace {
+PresenterModel* current = nullptr;
+}
+
+PresenterModel* PresenterModel::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(current, QJSEngine::CppOwnership);
+  return current;
+}
+
+void PresenterModel::setCurrent(PresenterModel* model) { current = model; }
 
 // --- OverlayListModel ---
 

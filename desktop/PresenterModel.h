@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QAbstractListModel>
 #include <QObject>
 #include <QVariantMap>
 #include <vector>
 
 #include "platform/ui/Presenter.h"
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace dialbridge {
 
@@ -16,6 +21,8 @@ class ScreenModel;
 // presented = false for a moment so its page can fade out.
 class OverlayListModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Presenter.overlays")
   Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { ScreenRole = Qt::UserRole + 1, ClassNameRole, PresentedRole };
@@ -55,6 +62,8 @@ class OverlayListModel : public QAbstractListModel {
 // sheet and the overlays. The user's answers go back through it.
 class PresenterModel : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Presenter)
+  QML_SINGLETON
   // {} when no alert shows; else title, message, buttons, cancelButtonIndex, tag,
   // hasTextField, secure, placeholder, text and id (changes with every new alert).
   Q_PROPERTY(QVariantMap alert READ alert NOTIFY alertChanged)
@@ -74,6 +83,10 @@ class PresenterModel : public QObject {
   bool covering() const { return covering_; }
 
   // Answers the newest alert with buttonIndex, first putting text into its text field.
+  // The engine's singleton: the presenter model of the running app.
+  static PresenterModel* create(QQmlEngine* engine, QJSEngine* scripts);
+  static void setCurrent(PresenterModel* model);
+
   Q_INVOKABLE bool answerAlert(int buttonIndex, const QString& text = {});
   Q_INVOKABLE bool answerSheet(int buttonIndex);
   Q_INVOKABLE bool cancelSheet();

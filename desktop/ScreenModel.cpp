@@ -1,6 +1,8 @@
 #include "ScreenModel.h"
 
+#include <QJSValue>
 #include <QQmlEngine>
+#include <cmath>
 #include <set>
 
 #include "ImageCatalog.h"
@@ -69,6 +71,45 @@ QVariant recordToVariant(const Record& record) {
   }
 }
 
+Record variantToRecord(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return {};
+  switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+      Record record = Record::object();
+      const QVariantMap map = value.toMap();
+      for (auto it = map.begin(); it != map.end(); ++it) record[it.key().toStdString()] = variantToRecord(it.value());
+      return record;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+      Record list = Record::array();
+      for (const QVariant& item : value.toList()) list.push_back(variantToRecord(item));
+      return list;
+    }
+    case QMetaType::Bool:
+      return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return value.toULongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      // QML numbers are doubles: whole ones travel as integers (rows, sections, tags).
+      const double number = value.toDouble();
+      if (number == static_cast<double>(static_cast<long long>(number)) && std::abs(number) < 9e15)
+        return static_cast<long long>(number);
+      return number;
+    }
+    default:
+      break;
+  }
+  if (value.canConvert<QVariantMap>() && !value.canConvert<QString>()) return variantToRecord(value.toMap());
+  if (value.canConvert<QVariantList>() && !value.canConvert<QString>()) return variantToRecord(value.toList());
+  return value.toString().toStdString();
+}
+
 ScreenModel::ScreenModel(std::shared_ptr<UiObject> object, QObject* parent)
     : QObject(parent),
       object_(std::move(object)),
@@ -95,7 +136,13 @@ TableModel* ScreenModel::table(const QString& name) const {
 
 bool ScreenModel::hasAction(const QString& action) const { return object_->hasAction(action.toStdString()); }
 
-bool ScreenModel::invoke(const QString& action, int tag) { return object_->invoke(action.toStdString(), tag); }
+bool ScreenModel::invoke(const QString& action, int tag, const QVariant& argument) {
+  QVariant plain = argument;
+  if (plain.metaType() == QMetaType::fromType<QJSValue>()) plain = plain.value<QJSValue>().toVariant();
+  return object_->invoke(action.toStdString(), tag, variantToRecord(plain));
+}
+
+bool ScreenModel::setOn(const QString& name, bool on) { return object_->setOn(name.toStdString(), on); }
 
 bool ScreenModel::setText(const QString& field, const QString& text) {
   return object_->setText(field.toStdString(), text.toStdString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QStringList>
@@ -7,17 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "TableModel.h"
 #include "platform/ui/Outlets.h"
 #include "platform/ui/UiObject.h"
 
 namespace dialbridge {
 
-class TableModel;
-
 // A controller's record as QML values; every string that names an image (".png", ".svg")
 // also comes resolved to a file URL under the key "<key>Url".
 QVariant recordToVariant(const Record& record);
 QVariantMap recordToVariantMap(const Record& record);
+// A QML value (a map, a list, text, a number) as a record, for action arguments.
+Record variantToRecord(const QVariant& value);
 
 // The one bridge between any screen or overlay of the screen kit and QML. It reads what the
 // UiObject publishes and hands the user's input back:
@@ -25,8 +28,8 @@ QVariantMap recordToVariantMap(const Record& record);
 //             QQmlPropertyMap per outlet, holding the outlet's record fields)
 //   tables    screen.tables.tbJoin (a TableModel)
 //   pickers   screen.pickers.pvDate ({columns: [[titles]], selectedRows: [...], hidden})
-//   input     invoke("createMeeting:", tag), setText("tfCode", text), beginEditing, endEditing,
-//             pickerSelectRow
+//   input     invoke("createMeeting:", tag, argument), setText("tfCode", text), setOn("swLight",
+//             on), beginEditing, endEditing, pickerSelectRow
 // The model follows the object's change notifier; refreshAll() re-reads every live model
 // (after work that may have changed a screen without saying so).
 class ScreenModel : public QObject {
@@ -39,6 +42,8 @@ class ScreenModel : public QObject {
   Q_PROPERTY(QStringList actions READ actions NOTIFY actionsChanged)
   // What the object shows beyond its outlets (UiObject::properties: a title, layout numbers).
   Q_PROPERTY(QVariantMap properties READ properties NOTIFY propertiesChanged)
+  QML_ELEMENT
+  QML_UNCREATABLE("screens come from the navigation stack and the presenter")
 
  public:
   explicit ScreenModel(std::shared_ptr<UiObject> object, QObject* parent = nullptr);
@@ -60,8 +65,10 @@ class ScreenModel : public QObject {
   Q_INVOKABLE TableModel* table(const QString& name) const;
   Q_INVOKABLE bool hasAction(const QString& action) const;
 
-  Q_INVOKABLE bool invoke(const QString& action, int tag = 0);
+  // The argument names what the action is about, e.g. {"key": row key} of a row.
+  Q_INVOKABLE bool invoke(const QString& action, int tag = 0, const QVariant& argument = {});
   Q_INVOKABLE bool setText(const QString& field, const QString& text);
+  Q_INVOKABLE bool setOn(const QString& name, bool on);
   Q_INVOKABLE bool beginEditing(const QString& field);
   Q_INVOKABLE void endEditing();
   Q_INVOKABLE bool pickerSelectRow(const QString& picker, int row, int component);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariantMap>
@@ -16,7 +18,10 @@ class UiObject;
 // controller's row record; every image name in it also comes resolved as "<key>Url").
 // Rows are read from the data source when a view asks for them, so a long list costs only
 // what is on screen; refresh() re-reads the rows read so far and reports the ones that
-// changed. The user's input goes back through the screen (one user event each).
+// changed. When the data source gives rows keys, refresh() reports inserts, removes and moves
+// by key, so a row's delegate (expanded, selected, swiped) stays with the thing it shows;
+// without keys (or with faulty ones, see keyError) rows are compared by position. The
+// user's input goes back through the screen (one user event each), naming the row by key.
 class TableModel : public QAbstractListModel {
   Q_OBJECT
   Q_PROPERTY(QString name READ name CONSTANT)
@@ -27,6 +32,8 @@ class TableModel : public QAbstractListModel {
   Q_PROPERTY(double contentOffsetY READ contentOffsetY NOTIFY propertiesChanged)
   Q_PROPERTY(int tag READ tag NOTIFY propertiesChanged)
   Q_PROPERTY(QStringList sectionIndexTitles READ sectionIndexTitles NOTIFY propertiesChanged)
+  QML_ELEMENT
+  QML_UNCREATABLE("tables come from a ScreenModel")
 
  public:
   enum Role {
@@ -36,6 +43,8 @@ class TableModel : public QAbstractListModel {
     SectionTitleRole,
     RowHeightRole,
     CanDeleteRole,
+    KeyRole,
+    SectionFooterRole,
   };
 
   TableModel(UiObject* owner, std::string name, QObject* parent = nullptr);
@@ -51,6 +60,8 @@ class TableModel : public QAbstractListModel {
   double contentOffsetY() const { return contentOffsetY_; }
   int tag() const { return tag_; }
   QStringList sectionIndexTitles() const { return indexTitles_; }
+  // Why the last refresh compared rows by position although the rows have keys; "" when not.
+  const std::string& keyError() const { return keyError_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -58,8 +69,9 @@ class TableModel : public QAbstractListModel {
 
   // The record of list row index (empty when out of range).
   Q_INVOKABLE QVariantMap get(int index) const;
-  Q_INVOKABLE bool select(int section, int row);
-  Q_INVOKABLE bool deleteRow(int section, int row);
+  // A tap on, or the delete of, list row `index` (the row as the view shows it).
+  Q_INVOKABLE bool select(int index);
+  Q_INVOKABLE bool deleteRow(int index);
   Q_INVOKABLE bool scroll(double offsetY);
   Q_INVOKABLE bool endDragging(double offsetY);
   // The list row where the section an index title jumps to begins; -1 when none.
@@ -79,17 +91,26 @@ class TableModel : public QAbstractListModel {
   struct Row {
     int section = 0;
     int row = 0;
+    std::string key;
     mutable std::optional<Content> content;  // read on first use
   };
 
   // The row's content from the data source (empty when the table is gone).
   Content read(const Row& row) const;
   const Content& content(int index) const;
+  // Brings rows_ to `fresh`: by key when both have keys, else by position.
+  void applyRows(std::vector<Row> fresh, bool titlesDiffer);
+  bool applyByKey(std::vector<Row>& fresh);
+  void applyByPosition(std::vector<Row>& fresh);
+  // Re-reads the rows read before and reports those that changed (all when `all`).
+  void reportChanged(bool all);
 
   UiObject* owner_;
   std::string name_;
   std::vector<Row> rows_;
   QStringList sectionTitles_;
+  QStringList sectionFooters_;
+  std::string keyError_;
   bool hidden_ = false;
   double height_ = -1;
   bool scrollEnabled_ = true;

@@ -1,18 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "components"
-import "overlays"
+import Dialbridge
 
 // The one window: the navigation stack of screens, and above it, drawn once for every
-// screen, the overlays, the alert, the choice sheet and the demo phone.
+// screen, the overlays, the alert, the choice sheet and the demo App.phone.
 ApplicationWindow {
     id: window
 
-    // Pages that exist under screens/; any other screen is drawn by GenericScreen.
-    readonly property var pages: ["HomeController", "LoginController", "CreateMCodeController",
-        "PhoneVenderViewController", "VenderViewController"]
-    readonly property var overlayPages: ["UIWaitView", "CustomAlertView"]
 
     width: 400
     height: 800
@@ -26,13 +21,6 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Material.theme === Material.Dark ? "#9DC1FF" : Theme.primary
 
-    function pageUrl(className) {
-        return "screens/" + (pages.indexOf(className) >= 0 ? className : "GenericScreen") + ".qml"
-    }
-
-    function overlayUrl(className) {
-        return "overlays/" + (overlayPages.indexOf(className) >= 0 ? className : "GenericOverlay") + ".qml"
-    }
 
     // Makes the StackView show the navigation stack: keeps the common bottom, pops the rest
     // and pushes what is new, the last step with the named transition.
@@ -40,26 +28,26 @@ ApplicationWindow {
         stack.setTransition(transition, duration)
         const animated = transition !== "none" && kind !== "setRoot"
         let keep = 0
-        while (keep < stack.depth && keep < navigation.depth
-               && stack.get(keep, StackView.DontLoad).screen === navigation.screenAt(keep))
+        while (keep < stack.depth && keep < Navigation.depth
+               && stack.get(keep, StackView.DontLoad).screen === Navigation.screenAt(keep))
             ++keep
         if (keep < stack.depth) {
-            const popOp = animated && keep === navigation.depth ? StackView.PopTransition : StackView.Immediate
+            const popOp = animated && keep === Navigation.depth ? StackView.PopTransition : StackView.Immediate
             if (keep === 0)
                 stack.clear(StackView.Immediate)
             else
                 stack.pop(stack.get(keep - 1, StackView.DontLoad), popOp)
         }
-        for (let i = keep; i < navigation.depth; ++i) {
-            const screen = navigation.screenAt(i)
-            const last = i === navigation.depth - 1
-            stack.push(pageUrl(screen.className), {"screen": screen},
+        for (let i = keep; i < Navigation.depth; ++i) {
+            const screen = Navigation.screenAt(i)
+            const last = i === Navigation.depth - 1
+            stack.push(App.pageUrl(screen.className), {"screen": screen},
                        animated && last ? StackView.PushTransition : StackView.Immediate)
         }
     }
 
     Connections {
-        target: navigation
+        target: Navigation
         function onStackChanged(kind, transition, duration) {
             window.syncStack(kind, transition, duration)
         }
@@ -148,16 +136,16 @@ ApplicationWindow {
 
     // Wait views, two-button dialogs and other overlays of the screens, newest on top.
     Repeater {
-        model: presenter.overlays
+        model: Presenter.overlays
         delegate: Loader {
             id: overlayLoader
-            required property var screen
+            required property ScreenModel screen
             required property string className
             required property bool presented
             required property int index
             anchors.fill: parent
             z: 10 + index
-            Component.onCompleted: setSource(window.overlayUrl(className),
+            Component.onCompleted: setSource(App.overlayUrl(className),
                                              {"screen": screen, "presented": presented})
             onLoaded: item.presented = Qt.binding(() => overlayLoader.presented)
         }
@@ -171,7 +159,7 @@ ApplicationWindow {
             z: 100
         }
         Connections {
-            target: presenter
+            target: Presenter
             function onSheetChanged() { sheetLoader.active = true }
         }
     }
@@ -182,7 +170,7 @@ ApplicationWindow {
             z: 110
         }
         Connections {
-            target: presenter
+            target: Presenter
             function onAlertChanged() { alertLoader.active = true }
         }
     }
@@ -197,7 +185,7 @@ ApplicationWindow {
             CallScreen {}
         }
         Connections {
-            target: phone
+            target: App.phone
             function onChanged() { phoneLoader.active = true }
         }
     }

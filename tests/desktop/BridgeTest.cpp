@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "NavigationModel.h"
@@ -50,6 +52,25 @@ class CodesController : public ViewController, public TableDataSource {
   std::vector<std::string> rows = {"80001", "80002"};
   int selected = -1;
   mutable int reads = 0;
+};
+
+// Members keyed by id, as the live screen lists them.
+class MembersController : public ViewController, public TableDataSource {
+ public:
+  MembersController() { publishTable("tbMembers", tbMembers, this); }
+  std::string className() const override { return "MembersController"; }
+  int numberOfRows(const TableView&, int) const override { return static_cast<int>(ids.size()); }
+  std::string rowKey(const TableView&, int, int row) const override { return ids[static_cast<size_t>(row)]; }
+  Record rowContent(const TableView&, int, int row) const override {
+    const std::string& id = ids[static_cast<size_t>(row)];
+    return Record{{"text", names.count(id) ? names.at(id) : id}};
+  }
+  void didSelectRow(TableView&, int, int row) override { tapped.push_back(ids[static_cast<size_t>(row)]); }
+
+  TableView tbMembers;
+  std::vector<std::string> ids;
+  std::map<std::string, std::string> names;
+  std::vector<std::string> tapped;
 };
 
 class Blank : public ViewController {
@@ -150,9 +171,9 @@ TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
   EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
   EXPECT_EQ(reset.count(), 0);
 
-  EXPECT_TRUE(table->select(0, 1));
+  EXPECT_TRUE(table->select(1));
   EXPECT_EQ(controller->selected, 1);
-  EXPECT_TRUE(table->deleteRow(0, 0));
+  EXPECT_TRUE(table->deleteRow(0));
   EXPECT_EQ(table->count(), 1);
   EXPECT_EQ(table->get(0).value("text").toString(), "99999");
   EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{}) << "the model tester found faults";
@@ -241,6 +262,64 @@ TEST_F(BridgeTest, AlertAnswersCarryTheTypedText) {
   withCancel->show();
   EXPECT_TRUE(presenter.cancelSheet());
   EXPECT_EQ(sheetAnswer, 1);
+}
+
+TEST_F(BridgeTest, KeyedRowsMoveInsertAndGoByKey) {
+  auto controller = std::make_shared<MembersController>();
+  for (int i = 0; i < 30; ++i) controller->ids.push_back("u" + std::to_string(i));
+  ScreenModel model(controller);
+  TableModel* table = model.table("tbMembers");
+  ASSERT_NE(table, nullptr);
+  QAbstractItemModelTester tester(table, QAbstractItemModelTester::FailureReportingMode::Warning);
+  for (int i = 0; i < 12; ++i) table->get(i);  // the rows on screen
+  QSignalSpy inserted(table, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(table, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy moved(table, &QAbstractItemModel::rowsMoved);
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  auto contentChanges = [&] {
+    int n = 0;
+    for (const auto& args : changed)
+      if (!args.at(2).value<QList<int>>().contains(TableModel::RowRole)) ++n;
+    return n;
+  };
+
+  // The first member leaves: one remove of row 0, and no row's content is repainted.
+  controller->ids.erase(controller->ids.begin());
+  controller->changed();
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+  EXPECT_EQ(removed.at(0).at(2).toInt(), 0);
+  EXPECT_EQ(contentChanges(), 0);
+
+  // One joins in the middle, the last moves to the top, one renames.
+  controller->ids.insert(controller->ids.begin() + 5, "new");
+  std::rotate(controller->ids.begin(), controller->ids.end() - 1, controller->ids.end());
+  controller->names["u3"] = "Li Na";
+  controller->changed();
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(moved.count(), 1);
+  EXPECT_EQ(contentChanges(), 1) << "only the renamed row is repainted";
+  for (int i = 0; i < table->count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table->data(table->index(i), TableModel::KeyRole).toString().toStdString(),
+              controller->ids[static_cast<size_t>(i)]);
+  }
+
+  // A tap on the row the view shows reaches that member even if the list changed since.
+  const int shownAt = 3;
+  const std::string shown = controller->ids[shownAt];
+  controller->ids.insert(controller->ids.begin(), "late");  // not yet refreshed
+  EXPECT_TRUE(table->select(shownAt));
+  controller->ids.erase(std::find(controller->ids.begin(), controller->ids.end(), shown));
+  EXPECT_FALSE(table->select(shownAt)) << "gone before the tap";
+  EXPECT_EQ(controller->tapped, std::vector<std::string>{shown});
+
+  // Repeated keys: compared by position, with the reason kept.
+  controller->ids = {"a", "b", "a"};
+  controller->changed();
+  EXPECT_EQ(table->keyError(), "two rows of the new list have the key \"a\"");
+  EXPECT_EQ(table->count(), 3);
+  EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{}) << "the model tester found faults";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
+import Dialbridge
 
 // Our button: "filled" (the screen's main action), "tonal", "text", "danger" or "success", with a flat
 // background of its own (the style's shadow layers need a GPU; this draws everywhere alike).
@@ -18,17 +19,9 @@ Button {
     font.weight: solid ? Font.DemiBold : Font.Medium
     Material.elevation: 0
     icon.color: textColor
+    Material.foreground: textColor
     Accessible.name: text
 
-    contentItem: IconLabel {
-        spacing: control.spacing
-        mirrored: control.mirrored
-        display: control.display
-        icon: control.icon
-        text: control.text
-        font: control.font
-        color: control.textColor
-    }
 
     background: Rectangle {
         implicitWidth: 64

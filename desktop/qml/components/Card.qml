@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
+import Dialbridge
 
 // The background of a card or a floating panel: rounded, with a hairline edge.
 Rectangle {

@@ -1,16 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
+import Dialbridge
 
 // One of the home screen's code lists: a card of rows, each with its selection mark and
 // code; a tap on the mark selects the code, a tap on the row opens the code's menu. The
 // placeholder image stands in for an empty list.
 Item {
     id: root
-    property var screen
-    property var table
+    required property ScreenModel screen
+    required property TableModel table
     property var placeholder
 
     Image {
@@ -76,13 +77,13 @@ Item {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.text
                 Accessible.selected: record.selected
-                onClicked: root.table.select(section, row.row)
+                onClicked: root.table.select(row.index)
 
                 contentItem: RowLayout {
                     spacing: 4
                     ToolButton {
                         objectName: "selectCode:" + row.index
-                        text: app.text("desktop_select") + " " + row.record.text
+                        text: App.text("desktop_select") + " " + row.record.text
                         contentItem: Item {
                             implicitWidth: 24
                             implicitHeight: 24
@@ -109,12 +110,10 @@ Item {
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
-                    IconImage {
-                        source: app.image("more.svg")
-                        sourceSize: Qt.size(40, 40)
+                    TintedIcon {
+                        size: 20
+                        iconName: "more.svg"
                         color: row.Material.hintTextColor
-                        Layout.preferredWidth: 20
-                        Layout.preferredHeight: 20
                         Layout.rightMargin: 14
                     }
                 }

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dialbridge
 
 // Whatever a screen or overlay without a page of its own publishes: its labels, text
 // fields and images in publishing order, then one button per action.
 ColumnLayout {
     id: root
-    property var screen
+    required property ScreenModel screen
     readonly property var names: screen ? Object.keys(screen.outlets) : []
 
     spacing: 8

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dialbridge
 
 // A flat round button showing one of our icons, with a name for screen readers.
 ToolButton {
@@ -9,7 +11,7 @@ ToolButton {
     property string accessibleName
     property color iconColor: Material.foreground
 
-    icon.source: iconName ? app.image(iconName) : ""
+    icon.source: iconName ? App.image(iconName) : ""
     icon.color: iconColor
     icon.width: Theme.iconSize
     icon.height: Theme.iconSize

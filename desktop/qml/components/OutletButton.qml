@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dialbridge
 
 // A button bound to a Button outlet of the screen: its title, hidden, enabled and tag; a
 // click invokes the action with the outlet's tag.
 AppButton {
     id: control
-    property var screen
+    required property ScreenModel screen
     property string outletName
     property string actionName
     readonly property var outlet: screen && screen.outlets[outletName] ? screen.outlets[outletName] : null

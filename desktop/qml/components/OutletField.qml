@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dialbridge
 
 // A text field bound to a TextField outlet: text, placeholder, secure entry, enabled,
 // hidden and focus. Typing goes back with setText (which runs the field's editing action);
 // Return runs returnAction.
 TextField {
     id: field
-    property var screen
+    required property ScreenModel screen
     property string outletName
     // Invoked (tag 0) when Return is pressed; "" for none.
     property string returnAction

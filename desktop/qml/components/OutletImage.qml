@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Dialbridge
 
 // An image bound to an ImageView outlet: its image, hidden and rotation.
 Image {
-    property var screen
+    required property ScreenModel screen
     property string outletName
     readonly property var outlet: screen && screen.outlets[outletName] ? screen.outlets[outletName] : null
 

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dialbridge
 
 // The frame of every page: a bar with the back button (when the screen has "back:"), the
 // title and optional tools; Escape goes back. The page hands its screen model back to the
@@ -10,7 +12,7 @@ Page {
     id: page
 
     // The ScreenModel of the controller this page shows (set by Main.qml).
-    property var screen
+    required property ScreenModel screen
     // The screen's outlets: page.o.lbTitle.text, ...
     readonly property var o: screen ? screen.outlets : ({})
     property string titleText: ""
@@ -46,7 +48,7 @@ Page {
                 objectName: "back:"
                 visible: page.showBack
                 iconName: "nav_back.svg"
-                accessibleName: app.text("desktop_back")
+                accessibleName: App.text("desktop_back")
                 iconColor: "white"
                 onClicked: page.goBack()
             }
@@ -79,9 +81,9 @@ Page {
 
     Shortcut {
         sequences: [StandardKey.Cancel, StandardKey.Back]
-        enabled: page.isTop && page.showBack && !presenter.covering
+        enabled: page.isTop && page.showBack && !Presenter.covering
         onActivated: page.goBack()
     }
 
-    Component.onDestruction: navigation.release(screen)
+    Component.onDestruction: Navigation.release(screen)
 }

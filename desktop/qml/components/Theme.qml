@@ -1,4 +1,5 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Sizes and colours shared by every page. Colours that depend on light or dark come from

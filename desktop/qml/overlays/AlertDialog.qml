@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The screens' alert: title, message, an optional text field and buttons answered by index.
 // Return presses the last button that is not the cancel button; Escape presses cancel (or
@@ -11,7 +12,7 @@ Dialog {
     id: dialog
     objectName: "alertDialog"
 
-    readonly property var alert: presenter.alert
+    readonly property var alert: Presenter.alert
     readonly property bool shown: alert.id !== undefined
     readonly property var buttons: shown ? alert.buttons : []
     readonly property int cancelIndex: shown ? alert.cancelButtonIndex : -1
@@ -25,7 +26,7 @@ Dialog {
 
     function answer(index) {
         if (index >= 0 && shown)
-            presenter.answerAlert(index, field.text)
+            Presenter.answerAlert(index, field.text)
     }
 
     parent: Overlay.overlay
@@ -81,7 +82,7 @@ Dialog {
             echoMode: dialog.shown && dialog.alert.secure ? TextInput.Password : TextInput.Normal
             selectByMouse: true
             Layout.fillWidth: true
-            Accessible.name: placeholderText.length > 0 ? placeholderText : app.text("desktop_password")
+            Accessible.name: placeholderText.length > 0 ? placeholderText : App.text("desktop_password")
             Accessible.passwordEdit: echoMode === TextInput.Password
         }
     }

@@ -1,9 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The demo phone's banners at the top of the window: the voice call that reads out a
 // verification code, and the service's call-back ringing.
@@ -11,8 +11,8 @@ Popup {
     id: banner
     objectName: "callBanner"
 
-    readonly property bool ringing: phone.callState === "incoming" && !phone.callScreenShown
-    readonly property bool reading: phone.verificationCode.length > 0
+    readonly property bool ringing: App.phone.callState === "incoming" && !App.phone.callScreenShown
+    readonly property bool reading: App.phone.verificationCode.length > 0
     readonly property bool shown: ringing || reading
 
     parent: Overlay.overlay
@@ -49,12 +49,10 @@ Popup {
                 Layout.preferredHeight: 40
                 radius: 20
                 color: Theme.success
-                IconImage {
+                TintedIcon {
                     anchors.centerIn: parent
-                    source: app.image("call_phone.svg")
-                    width: 22
-                    height: 22
-                    sourceSize: Qt.size(44, 44)
+                    size: 22
+                    iconName: "call_phone.svg"
                     color: "white"
                 }
             }
@@ -63,8 +61,8 @@ Popup {
                 Layout.fillWidth: true
                 Label {
                     id: title
-                    text: banner.ringing ? app.text("desktop_call_incoming") + " · " + app.text("desktop_call_service")
-                                         : app.text("desktop_code_title")
+                    text: banner.ringing ? App.text("desktop_call_incoming") + " · " + App.text("desktop_call_service")
+                                         : App.text("desktop_code_title")
                     color: "#C9D6E3"
                     font.pixelSize: Theme.fontSmall
                     wrapMode: Text.Wrap
@@ -73,8 +71,8 @@ Popup {
                 Label {
                     id: detail
                     objectName: "verificationCode"
-                    text: banner.ringing ? phone.callNumber
-                                         : app.text("desktop_code_text").arg(phone.verificationCode)
+                    text: banner.ringing ? App.phone.callNumber
+                                         : App.text("desktop_code_text").arg(App.phone.verificationCode)
                     color: "white"
                     font.pixelSize: Theme.fontNormal + 1
                     font.weight: Font.DemiBold
@@ -87,8 +85,8 @@ Popup {
                 visible: !banner.ringing
                 iconName: "close.svg"
                 iconColor: "white"
-                accessibleName: app.text("desktop_close")
-                onClicked: phone.dismissVerification()
+                accessibleName: App.text("desktop_close")
+                onClicked: App.phone.dismissVerification()
             }
         }
         RowLayout {
@@ -98,18 +96,18 @@ Popup {
             AppButton {
                 objectName: "bannerDecline"
                 kind: "danger"
-                text: app.text("desktop_call_decline")
+                text: App.text("desktop_call_decline")
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                onClicked: phone.decline()
+                onClicked: App.phone.decline()
             }
             AppButton {
                 objectName: "bannerAnswer"
                 kind: "success"
-                text: app.text("desktop_call_answer")
+                text: App.text("desktop_call_answer")
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                onClicked: phone.answer()
+                onClicked: App.phone.answer()
             }
         }
     }

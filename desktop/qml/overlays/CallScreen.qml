@@ -1,9 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The demo phone's call screen: while it is in front, the app is in the background. "Back
 // to Dialbridge" returns to the app with the call going on; hanging up ends it.
@@ -11,7 +11,7 @@ Popup {
     id: callScreen
     objectName: "callScreen"
 
-    readonly property string callState: phone.callState
+    readonly property string callState: App.phone.callState
 
     parent: Overlay.overlay
     x: 0
@@ -22,7 +22,7 @@ Popup {
     focus: true
     z: 210
     closePolicy: Popup.NoAutoClose
-    visible: phone.callScreenShown
+    visible: App.phone.callScreenShown
     padding: 0
 
     enter: Transition {
@@ -45,8 +45,8 @@ Popup {
         Accessible.name: stateText.text
 
         Label {
-            text: app.text("desktop_demo_phone").arg(phone.ownNumber)
-            visible: phone.ownNumber.length > 0
+            text: App.text("desktop_demo_phone").arg(App.phone.ownNumber)
+            visible: App.phone.ownNumber.length > 0
             color: "#7C8DA0"
             font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
@@ -60,18 +60,16 @@ Popup {
             Layout.preferredHeight: 96
             radius: 48
             color: "#2C4259"
-            IconImage {
+            TintedIcon {
                 anchors.centerIn: parent
-                source: app.image("call_phone.svg")
-                width: 44
-                height: 44
-                sourceSize: Qt.size(88, 88)
+                size: 44
+                iconName: "call_phone.svg"
                 color: "white"
             }
         }
         Label {
             objectName: "callNumber"
-            text: phone.callNumber
+            text: App.phone.callNumber
             color: "white"
             font.pixelSize: 30
             font.weight: Font.Light
@@ -82,17 +80,17 @@ Popup {
         Label {
             id: stateText
             objectName: "callState"
-            text: callScreen.callState === "connected" ? app.text("desktop_call_connected")
-                : callScreen.callState === "dialing" ? app.text("desktop_call_dialing")
-                : callScreen.callState === "incoming" ? app.text("desktop_call_incoming")
-                : app.text("desktop_call_ended")
+            text: callScreen.callState === "connected" ? App.text("desktop_call_connected")
+                : callScreen.callState === "dialing" ? App.text("desktop_call_dialing")
+                : callScreen.callState === "incoming" ? App.text("desktop_call_incoming")
+                : App.text("desktop_call_ended")
             color: "#9FB3C8"
             font.pixelSize: Theme.fontNormal + 1
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
         Label {
-            text: phone.callConference.length > 0 ? app.text("desktop_call_conference").arg(phone.callConference) : ""
+            text: App.phone.callConference.length > 0 ? App.text("desktop_call_conference").arg(App.phone.callConference) : ""
             visible: text.length > 0
             color: "#7FD1A0"
             font.pixelSize: Theme.fontNormal
@@ -105,21 +103,21 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 72
             Layout.preferredHeight: 72
-            icon.source: app.image("call_end.svg")
+            icon.source: App.image("call_end.svg")
             icon.color: "white"
             icon.width: 40
             icon.height: 40
-            text: app.text("desktop_call_hangup")
+            text: App.text("desktop_call_hangup")
             background: Rectangle {
                 radius: width / 2
                 color: parent.down ? Qt.darker(Theme.danger, 1.2) : Theme.danger
             }
             display: AbstractButton.IconOnly
             Accessible.name: text
-            onClicked: phone.hangUp()
+            onClicked: App.phone.hangUp()
         }
         Label {
-            text: app.text("desktop_call_hangup")
+            text: App.text("desktop_call_hangup")
             color: "#9FB3C8"
             font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
@@ -127,20 +125,20 @@ Popup {
         }
         AppButton {
             objectName: "callReturn"
-            text: app.text("desktop_call_return")
+            text: App.text("desktop_call_return")
             flat: true
             textColor: "white"
             Material.foreground: "white"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 32
             Accessible.name: text
-            onClicked: phone.returnToApp()
+            onClicked: App.phone.returnToApp()
         }
     }
 
     Shortcut {
         sequence: StandardKey.Cancel
         enabled: callScreen.visible
-        onActivated: phone.returnToApp()
+        onActivated: App.phone.returnToApp()
     }
 }

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The screens' choice sheet, sliding up from the bottom: the title, the choices in index
 // order and, apart, the cancel button. Tapping outside or Escape answers cancel.
@@ -10,7 +11,7 @@ Popup {
     id: sheet
     objectName: "choiceSheet"
 
-    readonly property var data: presenter.sheet
+    readonly property var data: Presenter.sheet
     readonly property bool shown: data.id !== undefined
     readonly property var buttons: shown ? data.buttons : []
     readonly property int cancelIndex: shown ? data.cancelButtonIndex : -1
@@ -27,7 +28,7 @@ Popup {
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
     // Closed by a tap outside or Escape while still showing: that is the cancel answer.
-    onClosed: if (shown && !presenter.cancelSheet()) open()
+    onClosed: if (shown && !Presenter.cancelSheet()) open()
 
     enter: Transition {
         NumberAnimation { property: "y"; from: sheet.parent.height; duration: 220; easing.type: Easing.OutCubic }
@@ -77,7 +78,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Accessible.name: text
-                onClicked: presenter.answerSheet(index)
+                onClicked: Presenter.answerSheet(index)
             }
         }
         Rectangle {
@@ -101,7 +102,7 @@ Popup {
                 verticalAlignment: Text.AlignVCenter
             }
             Accessible.name: text
-            onClicked: presenter.answerSheet(sheet.cancelIndex)
+            onClicked: Presenter.answerSheet(sheet.cancelIndex)
         }
     }
 }

@@ -1,15 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The two-button dialog: a dimmed screen and the dialog dropping in from above (three
 // 0.1-second steps), the title in blue, the message, the grey left and red right buttons.
 // Escape presses the left button, Return the right one.
 Item {
     id: root
-    property var screen
+    required property ScreenModel screen
     property bool presented
     readonly property var o: screen ? screen.outlets : ({})
     readonly property var layout: screen && screen.properties.layout ? screen.properties.layout : null
@@ -114,12 +115,12 @@ Item {
 
     Shortcut {
         sequence: StandardKey.Cancel
-        enabled: root.presented && presenter.alert.id === undefined
+        enabled: root.presented && Presenter.alert.id === undefined
         onActivated: root.press(root.o.btCancel.tag)
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: root.presented && presenter.alert.id === undefined
+        enabled: root.presented && Presenter.alert.id === undefined
         onActivated: root.press(root.o.btOther.tag)
     }
 }

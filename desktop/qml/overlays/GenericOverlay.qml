@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // Any other overlay: its labels and its actions in a card over a dimmed screen.
 Item {
     id: root
-    property var screen
+    required property ScreenModel screen
     property bool presented
 
     anchors.fill: parent

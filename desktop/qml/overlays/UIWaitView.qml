@@ -1,13 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "../components"
+import Dialbridge
 
 // The wait view: a dark box in the middle over a grey backdrop, with the title and either
 // the spinner or the result image; it fades in and out and holds off input while shown.
 Item {
     id: root
-    property var screen
+    required property ScreenModel screen
     property bool presented
     readonly property var o: screen ? screen.outlets : ({})
     readonly property bool spinning: o.indicatorView ? !o.indicatorView.hidden : false

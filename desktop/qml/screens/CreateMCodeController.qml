@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // Adding a meeting code with its password, or changing the password of one: the code, the
 // password, the verified phone number and the confirm button.
@@ -51,7 +52,7 @@ ScreenPage {
                     OutletField {
                         screen: page.screen
                         outletName: "tfPhone"
-                        accessibleName: app.text("desktop_phone")
+                        accessibleName: App.text("desktop_phone")
                         returnAction: "saveTheCode:"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         Layout.fillWidth: true

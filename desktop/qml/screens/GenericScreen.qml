@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import "../components"
+import Dialbridge
 
 // A screen that has no page of its own yet: what it publishes, drawn plainly.
 ScreenPage {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // The home screen: the participant and chairperson code lists as two pages with their tabs,
 // the enter button, adding a code, the host login, and the first-run introduction.
@@ -16,7 +16,7 @@ ScreenPage {
             visible: !page.o.btnSet.hidden
             iconName: "settings.svg"
             iconColor: "white"
-            accessibleName: app.text("desktop_settings")
+            accessibleName: App.text("desktop_settings")
             onClicked: page.screen.invoke("openSet:", page.o.btnSet.tag)
         }
     ]
@@ -34,7 +34,7 @@ ScreenPage {
             TabButton {
                 objectName: "btnJoin"
                 text: page.o.btnJoin.title
-                icon.source: app.image("tab_join.svg")
+                icon.source: App.image("tab_join.svg")
                 icon.width: 20
                 icon.height: 20
                 font.capitalization: Font.MixedCase
@@ -45,7 +45,7 @@ ScreenPage {
             TabButton {
                 objectName: "btnCreate"
                 text: page.o.btnCreate.title
-                icon.source: app.image("tab_create.svg")
+                icon.source: App.image("tab_create.svg")
                 icon.width: 20
                 icon.height: 20
                 font.capitalization: Font.MixedCase
@@ -108,7 +108,7 @@ ScreenPage {
                     outletName: "btnEnter"
                     actionName: "createMeeting:"
                     highlighted: true
-                    icon.source: app.image("call_phone.svg")
+                    icon.source: App.image("call_phone.svg")
                     font.pixelSize: Theme.fontNormal + 1
                     Layout.fillWidth: true
                     Layout.preferredHeight: 52
@@ -121,7 +121,7 @@ ScreenPage {
                         outletName: "btnAdd"
                         actionName: "createMeetingCode:"
                         flat: true
-                        icon.source: app.image("add.svg")
+                        icon.source: App.image("add.svg")
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                     }
@@ -130,7 +130,7 @@ ScreenPage {
                         outletName: "btnLogin"
                         actionName: "login:"
                         flat: true
-                        icon.source: app.image("host.svg")
+                        icon.source: App.image("host.svg")
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                     }
@@ -150,7 +150,7 @@ ScreenPage {
             objectName: "vIntroduce"
             color: "#D9101820"
             Accessible.role: Accessible.Dialog
-            Accessible.name: app.text("desktop_introduction")
+            Accessible.name: App.text("desktop_introduction")
 
             MouseArea {
                 anchors.fill: parent
@@ -176,7 +176,7 @@ ScreenPage {
                 }
                 AppButton {
                     objectName: "hideIntroduce:"
-                    text: app.text("desktop_close")
+                    text: App.text("desktop_close")
                     highlighted: true
                     Layout.alignment: Qt.AlignHCenter
                     onClicked: page.screen.invoke("hideIntroduce:", 0)
@@ -187,12 +187,12 @@ ScreenPage {
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: page.isTop && !presenter.covering
+        enabled: page.isTop && !Presenter.covering
         onActivated: page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
     }
     Shortcut {
         sequence: StandardKey.Cancel
-        enabled: page.isTop && !presenter.covering && introduce.visible
+        enabled: page.isTop && !Presenter.covering && introduce.visible
         onActivated: page.screen.invoke("hideIntroduce:", 0)
     }
 }

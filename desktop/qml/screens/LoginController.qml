@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // Host login: account and password, the remembered-accounts drop-down under the account
 // field, the remember-password mark and the login button.
@@ -48,14 +49,14 @@ ScreenPage {
                     objectName: "btClear"
                     visible: !page.o.btClear.hidden
                     iconName: "close.svg"
-                    accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : app.text("desktop_close")
+                    accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : App.text("desktop_close")
                     onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
                 }
                 IconButton {
                     objectName: "btShow"
                     visible: !page.o.btShow.hidden && page.accounts.count > 0
                     icon.source: page.o.btShow.imageNameUrl
-                    accessibleName: app.text("desktop_more")
+                    accessibleName: App.text("desktop_more")
                     onClicked: page.screen.invoke(page.accounts.hidden ? "showAccountView:" : "hideAccountView:",
                                                   page.o.btShow.tag)
                 }
@@ -120,23 +121,22 @@ ScreenPage {
                 delegate: ItemDelegate {
                     id: accountRow2
                     required property var record
-                    required property int section
-                    required property int row
+                    required property int index
                     required property real rowHeight
                     required property bool canDelete
                     width: ListView.view.width
                     height: rowHeight
                     text: record.text
                     Accessible.name: text
-                    onClicked: page.accounts.select(section, row)
+                    onClicked: page.accounts.select(accountRow2.index)
 
                     IconButton {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: accountRow2.canDelete
                         iconName: "delete.svg"
-                        accessibleName: app.text("other_del") + " " + accountRow2.record.text
-                        onClicked: page.accounts.deleteRow(accountRow2.section, accountRow2.row)
+                        accessibleName: App.text("other_del") + " " + accountRow2.record.text
+                        onClicked: page.accounts.deleteRow(accountRow2.index)
                     }
                 }
             }

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // Phone verification: the number to bind, the two notes (a run of the second in red) and
 // the next button, which has the service call the number with a code.
@@ -32,7 +33,7 @@ ScreenPage {
             spacing: Theme.spacing
 
             Image {
-                source: app.image("phone_bind.svg")
+                source: App.image("phone_bind.svg")
                 sourceSize: Qt.size(192, 192)
                 Layout.preferredWidth: 96
                 Layout.preferredHeight: 96

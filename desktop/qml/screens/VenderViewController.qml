@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../components"
+import Dialbridge
 
 // Code confirmation: the code the service's voice call read out, and the verify button.
 ScreenPage {
@@ -22,7 +23,7 @@ ScreenPage {
             spacing: Theme.spacing
 
             Image {
-                source: app.image("phone_code.svg")
+                source: App.image("phone_code.svg")
                 sourceSize: Qt.size(192, 192)
                 Layout.preferredWidth: 96
                 Layout.preferredHeight: 96

@@ -36,4 +36,27 @@ Record toRecord(const View& view) {
   return Record{{"kind", "View"}, {"hidden", view.hidden}, {"height", view.height}, {"tag", view.tag}};
 }
 
+Record toRecord(const Switch& sw) {
+  return Record{{"kind", "Switch"},      {"on", sw.on},   {"hidden", sw.hidden},
+                {"enabled", sw.enabled}, {"tag", sw.tag}, {"action", sw.action}};
+}
+
+Record toRecord(const TextView& text) {
+  return Record{{"kind", "TextView"},
+                {"text", text.text},
+                {"placeholder", text.placeholder},
+                {"hidden", text.hidden},
+                {"editable", text.editable},
+                {"tag", text.tag},
+                {"editingChangedAction", text.editingChangedAction}};
+}
+
+Record toRecord(const Progress& progress) {
+  return Record{{"kind", "Progress"},
+                {"value", progress.value},
+                {"maximum", progress.maximum},
+                {"hidden", progress.hidden},
+                {"tag", progress.tag}};
+}
+
 }  // namespace dialbridge

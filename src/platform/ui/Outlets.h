@@ -56,11 +56,41 @@ struct View {
   int tag = 0;
 };
 
+// An on/off switch; the user's flip sets `on` and runs `action` with the switch's tag.
+struct Switch {
+  bool on = false;
+  bool hidden = false;
+  bool enabled = true;
+  int tag = 0;
+  std::string action;  // empty for none
+};
+
+// Multi-line text. Each edit by the user sets `text` and runs `editingChangedAction`.
+struct TextView {
+  std::string text;
+  std::string placeholder;
+  bool hidden = false;
+  bool editable = true;
+  int tag = 0;
+  std::string editingChangedAction;  // empty for none
+};
+
+// Work under way: `value` of `maximum` done; a maximum of 0 means "busy, amount unknown".
+struct Progress {
+  double value = 0;
+  double maximum = 0;
+  bool hidden = false;
+  int tag = 0;
+};
+
 // Snapshots of one outlet as a record ("kind" plus its fields), for the front end and tests.
 Record toRecord(const Label& label);
 Record toRecord(const Button& button);
 Record toRecord(const TextField& field);
 Record toRecord(const ImageView& image);
 Record toRecord(const View& view);
+Record toRecord(const Switch& sw);
+Record toRecord(const TextView& text);
+Record toRecord(const Progress& progress);
 
 }  // namespace dialbridge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class TableDataSource {
 
   virtual int numberOfSections(const TableView& table) const;
   virtual int numberOfRows(const TableView& table, int section) const = 0;
+  // A stable identity of the row (a member's id, a code's text), unique in the table; empty
+  // when rows have none. With keys, the front end follows rows through reloads (inserts,
+  // removes and moves instead of repainting by position), and a tap on a row that a reload
+  // moved or removed reaches the row it was meant for, or nothing.
+  virtual std::string rowKey(const TableView& table, int section, int row) const;
   // The row as a record the front end shows, e.g. {"text": "...", "selected": true}.
   virtual Record rowContent(const TableView& table, int section, int row) const = 0;
   virtual double rowHeight(const TableView& table, int section, int row) const;  // default 44
@@ -47,5 +53,13 @@ class TableDataSource {
   virtual void didScroll(TableView& table, double offsetY);
   virtual void didEndDragging(TableView& table, double offsetY);
 };
+
+// Where the row with `key` is now, as {section, row}; `hint` is checked first (the place
+// the front end last saw it). Nothing when no row has the key.
+struct RowPlace {
+  int section = 0;
+  int row = 0;
+};
+std::optional<RowPlace> findRowByKey(const TableView& table, const std::string& key, RowPlace hint = {});
 
 }  // namespace dialbridge

@@ -14,6 +14,11 @@ T* outletOf(const std::map<std::string, Outlet>& outlets, const std::string& nam
   return held ? *held : nullptr;
 }
 
+const Record& emptyRecord() {
+  static const Record empty = Record::object();
+  return empty;
+}
+
 template <class Map>
 auto* findIn(const Map& map, const std::string& name) {
   auto it = map.find(name);
@@ -32,6 +37,9 @@ Button* UiObject::button(const std::string& name) const { return outletOf<Button
 TextField* UiObject::textField(const std::string& name) const { return outletOf<TextField>(outlets_, name); }
 ImageView* UiObject::imageView(const std::string& name) const { return outletOf<ImageView>(outlets_, name); }
 View* UiObject::view(const std::string& name) const { return outletOf<View>(outlets_, name); }
+Switch* UiObject::switchControl(const std::string& name) const { return outletOf<Switch>(outlets_, name); }
+TextView* UiObject::textView(const std::string& name) const { return outletOf<TextView>(outlets_, name); }
+Progress* UiObject::progress(const std::string& name) const { return outletOf<Progress>(outlets_, name); }
 TableView* UiObject::table(const std::string& name) const { return findIn(tables_, name); }
 PickerView* UiObject::picker(const std::string& name) const { return findIn(pickers_, name); }
 
@@ -43,23 +51,42 @@ Record UiObject::snapshot() const {
   return all;
 }
 
-bool UiObject::invoke(const std::string& action, int tag) {
+bool UiObject::invoke(const std::string& action, int tag, const Record& argument) {
   auto it = actions_.find(action);
   if (it == actions_.end()) {
     Log::debug("no action " + action + " on " + className());
     return false;
   }
   Action fn = it->second;  // the action may republish
-  dispatch([&] { fn(tag); });
+  // Actions read their argument as a record: anything else arrives as an empty one.
+  const Record& record = argument.is_object() ? argument : emptyRecord();
+  dispatch([&] { fn(tag, record); });
   return true;
 }
 
 bool UiObject::setText(const std::string& name, const std::string& text) {
+  if (TextView* view = textView(name)) {
+    dispatch([&] {
+      view->text = text;
+      if (!view->editingChangedAction.empty()) invoke(view->editingChangedAction, view->tag);
+    });
+    return true;
+  }
   TextField* field = textField(name);
   if (field == nullptr) return false;
   dispatch([&] {
     field->text = text;
     if (!field->editingChangedAction.empty()) invoke(field->editingChangedAction, field->tag);
+  });
+  return true;
+}
+
+bool UiObject::setOn(const std::string& name, bool on) {
+  Switch* sw = switchControl(name);
+  if (sw == nullptr || !sw->enabled) return false;
+  dispatch([&] {
+    sw->on = on;
+    if (!sw->action.empty()) invoke(sw->action, sw->tag);
   });
   return true;
 }
@@ -88,22 +115,29 @@ void UiObject::endEditing() {
   if (any) changed();
 }
 
-bool UiObject::tableSelectRow(const std::string& name, int section, int row) {
+std::optional<RowPlace> UiObject::resolveRow(const TableView& t, int section, int row, const std::string& key) const {
+  if (t.dataSource == nullptr) return std::nullopt;
+  if (!key.empty()) return findRowByKey(t, key, RowPlace{section, row});
+  if (section < 0 || section >= t.dataSource->numberOfSections(t)) return std::nullopt;
+  if (row < 0 || row >= t.dataSource->numberOfRows(t, section)) return std::nullopt;
+  return RowPlace{section, row};
+}
+
+bool UiObject::tableSelectRow(const std::string& name, int section, int row, const std::string& key) {
   TableView* t = table(name);
-  if (t == nullptr || t->dataSource == nullptr) return false;
-  if (section < 0 || section >= t->dataSource->numberOfSections(*t)) return false;
-  if (row < 0 || row >= t->dataSource->numberOfRows(*t, section)) return false;
-  dispatch([&] { t->dataSource->didSelectRow(*t, section, row); });
+  if (t == nullptr) return false;
+  auto place = resolveRow(*t, section, row, key);
+  if (!place) return false;
+  dispatch([&] { t->dataSource->didSelectRow(*t, place->section, place->row); });
   return true;
 }
 
-bool UiObject::tableDeleteRow(const std::string& name, int section, int row) {
+bool UiObject::tableDeleteRow(const std::string& name, int section, int row, const std::string& key) {
   TableView* t = table(name);
-  if (t == nullptr || t->dataSource == nullptr) return false;
-  if (section < 0 || section >= t->dataSource->numberOfSections(*t)) return false;
-  if (row < 0 || row >= t->dataSource->numberOfRows(*t, section)) return false;
-  if (!t->dataSource->canDeleteRow(*t, section, row)) return false;
-  dispatch([&] { t->dataSource->deleteRow(*t, section, row); });
+  if (t == nullptr) return false;
+  auto place = resolveRow(*t, section, row, key);
+  if (!place || !t->dataSource->canDeleteRow(*t, place->section, place->row)) return false;
+  dispatch([&] { t->dataSource->deleteRow(*t, place->section, place->row); });
   return true;
 }
 
@@ -163,14 +197,21 @@ void UiObject::publish(const std::string& name, Button& button) { publishOutlet(
 void UiObject::publish(const std::string& name, TextField& field) { publishOutlet(name, &field); }
 void UiObject::publish(const std::string& name, ImageView& image) { publishOutlet(name, &image); }
 void UiObject::publish(const std::string& name, View& view) { publishOutlet(name, &view); }
+void UiObject::publish(const std::string& name, Switch& sw) { publishOutlet(name, &sw); }
+void UiObject::publish(const std::string& name, TextView& text) { publishOutlet(name, &text); }
+void UiObject::publish(const std::string& name, Progress& progress) { publishOutlet(name, &progress); }
 
 void UiObject::publishAction(const std::string& name, Action action) {
   if (!actions_.count(name)) actionOrder_.push_back(name);
   actions_[name] = std::move(action);
 }
 
+void UiObject::publishAction(const std::string& name, std::function<void(int tag)> action) {
+  publishAction(name, Action([action = std::move(action)](int tag, const Record&) { action(tag); }));
+}
+
 void UiObject::publishAction(const std::string& name, std::function<void()> action) {
-  publishAction(name, Action([action = std::move(action)](int) { action(); }));
+  publishAction(name, Action([action = std::move(action)](int, const Record&) { action(); }));
 }
 
 void UiObject::publishTable(const std::string& name, TableView& table, TableDataSource* dataSource) {

@@ -1,0 +1,25 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dialbridge
+
+// A switch bound to a Switch outlet of the screen: on, hidden and enabled; flipping it tells
+// the screen, which runs the outlet's action.
+Switch {
+    id: control
+    required property ScreenModel screen
+    required property string outletName
+    readonly property QtObject outlet: screen.outlet(outletName)
+
+    objectName: outletName
+    checked: outlet ? outlet.on : false
+    visible: outlet ? !outlet.hidden : false
+    enabled: outlet ? outlet.enabled : false
+    Accessible.name: text
+    onToggled: {
+        screen.setOn(outletName, checked)
+        // The outlet stays the truth: a refused flip springs back.
+        checked = Qt.binding(() => control.outlet ? control.outlet.on : false)
+    }
+}

@@ -1,0 +1,32 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dialbridge
+
+// Multi-line text bound to a TextView outlet of the screen; every edit goes back at once.
+ScrollView {
+    id: root
+    required property ScreenModel screen
+    required property string outletName
+    property string accessibleName
+    readonly property QtObject outlet: screen.outlet(outletName)
+
+    objectName: outletName
+    visible: outlet ? !outlet.hidden : false
+
+    TextArea {
+        id: area
+        objectName: root.outletName + "Area"
+        text: root.outlet ? root.outlet.text : ""
+        placeholderText: root.outlet ? root.outlet.placeholder : ""
+        readOnly: root.outlet ? !root.outlet.editable : true
+        wrapMode: TextEdit.Wrap
+        selectByMouse: true
+        Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : placeholderText
+        onTextChanged: {
+            if (root.outlet && text !== root.outlet.text)
+                root.screen.setText(root.outletName, text)
+        }
+    }
+}

@@ -1,0 +1,63 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dialbridge
+
+// The A–Z index beside a sectioned list: a tap, or a drag along it, jumps the list to the
+// section of the letter under the finger. Each letter is also a button for the keyboard.
+Item {
+    id: root
+    required property TableModel table
+    required property ListView list
+    readonly property var titles: table.sectionIndexTitles
+
+    implicitWidth: 22
+    visible: titles.length > 0
+
+    function jump(i) {
+        if (i < 0 || i >= titles.length)
+            return
+        const index = table.listIndexForSectionIndexTitle(titles[i], i)
+        if (index >= 0)
+            list.positionViewAtIndex(index, ListView.Beginning)
+    }
+
+    Column {
+        id: letters
+        anchors.centerIn: parent
+        Repeater {
+            model: root.titles
+            delegate: AbstractButton {
+                id: letter
+                required property string modelData
+                required property int index
+                width: root.width
+                height: Math.max(12, Math.min(18, (root.height - 8) / Math.max(1, root.titles.length)))
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
+                onClicked: root.jump(index)
+                contentItem: Label {
+                    text: letter.modelData
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: letter.visualFocus ? letter.Material.accentColor : letter.Material.secondaryTextColor
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: letters
+        preventStealing: true
+        function jumpAt(y) {
+            const step = letters.height / Math.max(1, root.titles.length)
+            root.jump(Math.floor(y / step))
+        }
+        onPressed: mouse => jumpAt(mouse.y)
+        onPositionChanged: mouse => jumpAt(mouse.y)
+    }
+}
