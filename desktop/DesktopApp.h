@@ -39,7 +39,7 @@ class DesktopApp : public QObject {
   QML_NAMED_ELEMENT(App)
   QML_SINGLETON
   // The demo telephone of the embedded gateway; null with a real gateway.
-  Q_PROPERTY(DemoPhone* phone READ phone CONSTANT)
+  Q_PROPERTY(dialbridge::DemoPhone* phone READ phone CONSTANT)
   Q_PROPERTY(bool demo READ demo CONSTANT)
   Q_PROPERTY(QString gateway READ gateway CONSTANT)
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)

@@ -130,7 +130,7 @@ ScreenModel::~ScreenModel() {
 
 QObject* ScreenModel::outlet(const QString& name) const { return outlets_->value(name).value<QObject*>(); }
 
-TableModel* ScreenModel::table(const QString& name) const {
+TableModel* ScreenModel::tableModel(const QString& name) const {
   return qobject_cast<TableModel*>(tables_->value(name).value<QObject*>());
 }
 
@@ -197,7 +197,7 @@ void ScreenModel::refresh() {
 
   for (const auto& name : object_->tableNames()) {
     const QString key = QString::fromStdString(name);
-    if (TableModel* existing = table(key)) {
+    if (TableModel* existing = tableModel(key)) {
       existing->refresh();
     } else {
       auto* model = new TableModel(object_.get(), name, this);

@@ -62,7 +62,8 @@ class ScreenModel : public QObject {
 
   // The outlet's property map; null for an unknown name.
   Q_INVOKABLE QObject* outlet(const QString& name) const;
-  Q_INVOKABLE TableModel* table(const QString& name) const;
+  Q_INVOKABLE QObject* table(const QString& name) const { return tableModel(name); }
+  dialbridge::TableModel* tableModel(const QString& name) const;
   Q_INVOKABLE bool hasAction(const QString& action) const;
 
   // The argument names what the action is about, e.g. {"key": row key} of a row.

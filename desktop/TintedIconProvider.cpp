@@ -12,7 +12,9 @@ QImage TintedIconProvider::requestImage(const QString& id, QSize* size, const QS
   const qsizetype slash = id.indexOf('/');
   if (slash <= 0) return {};
   const QColor color(QStringLiteral("#") + id.left(slash));
-  const QUrl file = ImageCatalog::url(id.mid(slash + 1));
+  // The rest names an image of the catalog, or is a percent-encoded file URL.
+  const QString rest = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
+  const QUrl file = rest.startsWith(QStringLiteral("file:")) ? QUrl(rest) : ImageCatalog::url(rest);
   if (!color.isValid() || !file.isLocalFile()) return {};
 
   QImageReader reader(file.toLocalFile());

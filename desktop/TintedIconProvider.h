@@ -5,7 +5,8 @@
 namespace dialbridge {
 
 // Draws one of the screens' icons in a single colour, for QML as
-// "image://tinted/RRGGBB/name.svg" (or AARRGGBB): the image's shape, filled with the colour.
+// "image://tinted/RRGGBB/name.svg" (or AARRGGBB; the name may also be a percent-encoded
+// file URL): the image's shape, filled with the colour.
 // Registered on the app's engine as "tinted".
 class TintedIconProvider : public QQuickImageProvider {
  public:

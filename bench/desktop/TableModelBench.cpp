@@ -41,7 +41,7 @@ void BM_KeyedReload(benchmark::State& state) {
   auto members = std::make_shared<Members>();
   members->ids = a;
   ScreenModel model(members);
-  TableModel* table = model.table("tbMembers");
+  TableModel* table = model.tableModel("tbMembers");
   for (int i = 0; i < 12; ++i) table->get(i);  // what a view shows
   std::vector<std::string> next = b;
   for (auto _ : state) {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -72,7 +73,7 @@ ApplicationWindow {
         }
 
         // The platform's slide from the side.
-        readonly property QtObject slide: QtObject {
+        readonly property var slide: QtObject {
             readonly property Transition pushEnter: Transition {
                 XAnimator { from: stack.width; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
             }
@@ -87,7 +88,7 @@ ApplicationWindow {
             }
         }
         // The new screen pushes in from the top; going back, it leaves upwards.
-        readonly property QtObject fromTop: QtObject {
+        readonly property var fromTop: QtObject {
             readonly property Transition pushEnter: Transition {
                 YAnimator { from: -stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
             }
@@ -102,7 +103,7 @@ ApplicationWindow {
             }
         }
         // The top screen moves away and reveals the one below.
-        readonly property QtObject reveal: QtObject {
+        readonly property var reveal: QtObject {
             readonly property Transition pushEnter: Transition {
                 YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
             }
@@ -116,7 +117,7 @@ ApplicationWindow {
                 YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.InCubic }
             }
         }
-        readonly property QtObject fade: QtObject {
+        readonly property var fade: QtObject {
             readonly property Transition pushEnter: Transition {
                 OpacityAnimator { from: 0; to: 1; duration: stack.ms }
             }
@@ -155,9 +156,8 @@ ApplicationWindow {
     Loader {
         id: sheetLoader
         active: false
-        sourceComponent: ChoiceSheet {
-            z: 100
-        }
+        source: "overlays/ChoiceSheet.qml"
+        onLoaded: item.z = 100
         Connections {
             target: Presenter
             function onSheetChanged() { sheetLoader.active = true }
@@ -166,9 +166,8 @@ ApplicationWindow {
     Loader {
         id: alertLoader
         active: false
-        sourceComponent: AlertDialog {
-            z: 110
-        }
+        source: "overlays/AlertDialog.qml"
+        onLoaded: item.z = 110
         Connections {
             target: Presenter
             function onAlertChanged() { alertLoader.active = true }
@@ -178,15 +177,20 @@ ApplicationWindow {
     // The demo phone (embedded gateway only): its banners and its call screen, built when
     // the phone first rings or calls.
     Loader {
-        id: phoneLoader
+        id: bannerLoader
         active: false
-        sourceComponent: Item {
-            CallBanner {}
-            CallScreen {}
-        }
+        source: "overlays/CallBanner.qml"
         Connections {
             target: App.phone
-            function onChanged() { phoneLoader.active = true }
+            function onChanged() {
+                bannerLoader.active = true
+                callLoader.active = true
+            }
         }
+    }
+    Loader {
+        id: callLoader
+        active: false
+        source: "overlays/CallScreen.qml"
     }
 }

@@ -131,7 +131,7 @@ TEST_F(BridgeTest, LongTablesAreReadOnlyWhereViewsLook) {
   auto controller = std::make_shared<CodesController>();
   controller->rows.assign(100000, "x");
   ScreenModel model(controller);
-  TableModel* table = model.table("tbCodes");
+  TableModel* table = model.tableModel("tbCodes");
   controller->reads = 0;
   EXPECT_EQ(table->count(), 100000);
   EXPECT_EQ(table->get(5).value("text").toString(), "x");
@@ -144,7 +144,7 @@ TEST_F(BridgeTest, LongTablesAreReadOnlyWhereViewsLook) {
 TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
   auto controller = std::make_shared<CodesController>();
   ScreenModel model(controller);
-  TableModel* table = model.table("tbCodes");
+  TableModel* table = model.tableModel("tbCodes");
   ASSERT_NE(table, nullptr);
   QAbstractItemModelTester tester(table, QAbstractItemModelTester::FailureReportingMode::Warning);
   QSignalSpy inserted(table, &QAbstractItemModel::rowsInserted);
@@ -268,7 +268,7 @@ TEST_F(BridgeTest, KeyedRowsMoveInsertAndGoByKey) {
   auto controller = std::make_shared<MembersController>();
   for (int i = 0; i < 30; ++i) controller->ids.push_back("u" + std::to_string(i));
   ScreenModel model(controller);
-  TableModel* table = model.table("tbMembers");
+  TableModel* table = model.tableModel("tbMembers");
   ASSERT_NE(table, nullptr);
   QAbstractItemModelTester tester(table, QAbstractItemModelTester::FailureReportingMode::Warning);
   for (int i = 0; i < 12; ++i) table->get(i);  // the rows on screen
@@ -310,8 +310,10 @@ TEST_F(BridgeTest, KeyedRowsMoveInsertAndGoByKey) {
   const std::string shown = controller->ids[shownAt];
   controller->ids.insert(controller->ids.begin(), "late");  // not yet refreshed
   EXPECT_TRUE(table->select(shownAt));
+  int nowAt = 0;  // the tap refreshed the list: where the view shows that member now
+  while (table->data(table->index(nowAt), TableModel::KeyRole).toString().toStdString() != shown) ++nowAt;
   controller->ids.erase(std::find(controller->ids.begin(), controller->ids.end(), shown));
-  EXPECT_FALSE(table->select(shownAt)) << "gone before the tap";
+  EXPECT_FALSE(table->select(nowAt)) << "gone before the tap";
   EXPECT_EQ(controller->tapped, std::vector<std::string>{shown});
 
   // Repeated keys: compared by position, with the reason kept.

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Dialbridge
 
 // Our button: "filled" (the screen's main action), "tonal", "text", "danger" or "success", with a flat
@@ -19,9 +20,28 @@ Button {
     font.weight: solid ? Font.DemiBold : Font.Medium
     Material.elevation: 0
     icon.color: textColor
-    Material.foreground: textColor
     Accessible.name: text
 
+    contentItem: RowLayout {
+        spacing: control.spacing
+        Item { Layout.fillWidth: true }
+        TintedIcon {
+            visible: String(control.icon.source).length > 0 && control.display !== AbstractButton.TextOnly
+            source: control.icon.source
+            color: control.textColor
+            size: control.icon.width
+        }
+        Label {
+            visible: control.text.length > 0 && control.display !== AbstractButton.IconOnly
+            text: control.text
+            font: control.font
+            color: control.textColor
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+        }
+        Item { Layout.fillWidth: true }
+    }
 
     background: Rectangle {
         implicitWidth: 64

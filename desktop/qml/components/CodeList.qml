@@ -11,7 +11,8 @@ import Dialbridge
 Item {
     id: root
     required property ScreenModel screen
-    required property TableModel table
+    // The list's TableModel.
+    required property var table
     property var placeholder
 
     Image {
@@ -22,7 +23,8 @@ Item {
         visible: root.placeholder ? !root.placeholder.hidden : false
         source: visible ? root.placeholder.imageNameUrl : ""
         asynchronous: true
-        sourceSize: Qt.size(440, 440)
+        sourceSize.width: 440
+        sourceSize.height: 440
         fillMode: Image.PreserveAspectFit
         Accessible.role: Accessible.Graphic
         Accessible.name: root.Accessible.name
@@ -90,7 +92,8 @@ Item {
                             Image {
                                 anchors.fill: parent
                                 source: row.record.imageNameUrl
-                                sourceSize: Qt.size(48, 48)
+                                sourceSize.width: 48
+                                sourceSize.height: 48
                                 fillMode: Image.PreserveAspectFit
                             }
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -13,28 +14,21 @@ ColumnLayout {
 
     spacing: 8
 
+    // Each outlet by its kind's component; kinds without one (buttons, images, views) are left out.
     Repeater {
         model: root.names
         delegate: Loader {
+            id: entry
             required property string modelData
-            readonly property var outlet: root.screen.outlets[modelData]
+            readonly property var outlet: root.screen.outlet(modelData)
+            readonly property var pages: ({"Label": "OutletLabel.qml", "TextField": "OutletField.qml",
+                                           "Switch": "OutletSwitch.qml", "TextView": "OutletTextView.qml",
+                                           "Progress": "OutletProgress.qml"})
             Layout.fillWidth: true
-            active: outlet && !outlet.hidden && (outlet.kind === "Label" || outlet.kind === "TextField")
-            sourceComponent: outlet && outlet.kind === "TextField" ? fieldComponent : labelComponent
-
-            Component {
-                id: labelComponent
-                Label {
-                    text: outlet.text
-                    wrapMode: Text.Wrap
-                }
-            }
-            Component {
-                id: fieldComponent
-                OutletField {
-                    screen: root.screen
-                    outletName: modelData
-                }
+            Component.onCompleted: {
+                const page = entry.outlet ? entry.pages[entry.outlet.kind] : undefined
+                if (page)
+                    setSource(page, {"screen": root.screen, "outletName": entry.modelData})
             }
         }
     }
@@ -42,7 +36,7 @@ ColumnLayout {
         spacing: 8
         Layout.fillWidth: true
         Repeater {
-            model: root.screen ? root.screen.actions.filter(a => a !== "back:") : []
+            model: root.screen ? Array.from(root.screen.actions).filter(a => a !== "back:") : []
             delegate: AppButton {
                 required property string modelData
                 text: modelData

@@ -6,18 +6,21 @@ import Dialbridge
 Image {
     required property ScreenModel screen
     property string outletName
-    readonly property var outlet: screen && screen.outlets[outletName] ? screen.outlets[outletName] : null
+    readonly property var outlet: screen.outlet(outletName)
 
     objectName: outletName
     // Hidden images are not loaded at all.
     readonly property bool shown: outlet ? !outlet.hidden && outlet.imageNameUrl.length > 0 : false
-    source: shown ? outlet.imageNameUrl : ""
+    // False keeps the picture unloaded while the part of the page it sits in is not shown.
+    property bool load: true
+    source: shown && load ? outlet.imageNameUrl : ""
     visible: shown
     rotation: outlet ? outlet.rotation * 180 / Math.PI : 0
     fillMode: Image.PreserveAspectFit
     // Drawn once at this size (binding it to the item's size would draw it again on every
     // layout pass).
     property size renderSize: Qt.size(128, 128)
-    sourceSize: renderSize
+    sourceSize.width: renderSize.width
+    sourceSize.height: renderSize.height
     smooth: true
 }

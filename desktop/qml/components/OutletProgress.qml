@@ -9,7 +9,7 @@ ProgressBar {
     id: control
     required property ScreenModel screen
     required property string outletName
-    readonly property QtObject outlet: screen.outlet(outletName)
+    readonly property var outlet: screen.outlet(outletName)
 
     objectName: outletName
     visible: outlet ? !outlet.hidden : false

@@ -10,7 +10,7 @@ Switch {
     id: control
     required property ScreenModel screen
     required property string outletName
-    readonly property QtObject outlet: screen.outlet(outletName)
+    readonly property var outlet: screen.outlet(outletName)
 
     objectName: outletName
     checked: outlet ? outlet.on : false

@@ -10,7 +10,7 @@ ScrollView {
     required property ScreenModel screen
     required property string outletName
     property string accessibleName
-    readonly property QtObject outlet: screen.outlet(outletName)
+    readonly property var outlet: screen.outlet(outletName)
 
     objectName: outletName
     visible: outlet ? !outlet.hidden : false

@@ -16,7 +16,7 @@ Page {
     // The screen's outlets: page.o.lbTitle.text, ...
     readonly property var o: screen ? screen.outlets : ({})
     property string titleText: ""
-    property bool showBack: screen ? screen.actions.indexOf("back:") >= 0 : false
+    property bool showBack: screen.hasAction("back:")
     // Items put at the right end of the bar.
     default property alias content: body.data
     property alias tools: toolRow.data
@@ -80,7 +80,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Back]
+        sequences: ["Esc", "Alt+Left", "Back"]
         enabled: page.isTop && page.showBack && !Presenter.covering
         onActivated: page.goBack()
     }

@@ -6,6 +6,8 @@ import Dialbridge
 Item {
     id: root
     property string iconName
+    // Or a file URL (a button's icon.source).
+    property url source
     property color color: "black"
     // Edge length in pixels; drawn at twice that for sharp edges on dense screens.
     property real size: 24
@@ -16,8 +18,10 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: root.iconName ? "image://tinted/" + root.color.toString().substring(1) + "/" + root.iconName : ""
-        sourceSize: Qt.size(root.size * 2, root.size * 2)
+        readonly property string image: root.iconName ? root.iconName : encodeURIComponent(String(root.source))
+        source: image ? "image://tinted/" + root.color.toString().substring(1) + "/" + image : ""
+        sourceSize.width: root.size * 2
+        sourceSize.height: root.size * 2
         fillMode: Image.PreserveAspectFit
     }
 }

@@ -58,7 +58,9 @@ Dialog {
             open()
     }
 
-    contentItem: ColumnLayout {
+    // A child rather than the contentItem itself: the ids inside stay resolvable at once.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: Theme.spacing
         Accessible.role: Accessible.AlertMessage
         Accessible.name: dialog.title
@@ -113,7 +115,7 @@ Dialog {
         onActivated: dialog.answer(dialog.defaultIndex)
     }
     Shortcut {
-        sequence: StandardKey.Cancel
+        sequence: "Esc"
         enabled: dialog.shown && dialog.escapeIndex >= 0
         onActivated: dialog.answer(dialog.escapeIndex)
     }

@@ -35,7 +35,9 @@ Popup {
         border.color: "#3C5A7A"
     }
 
-    contentItem: ColumnLayout {
+    // A child rather than the contentItem itself: the ids inside stay resolvable at once.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 10
         Accessible.role: Accessible.AlertMessage
         Accessible.name: title.text + ". " + detail.text

@@ -39,7 +39,9 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    // A child rather than the contentItem itself: the ids inside stay resolvable at once.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 12
         Accessible.role: Accessible.Dialog
         Accessible.name: stateText.text
@@ -99,6 +101,7 @@ Popup {
         }
         Item { Layout.fillHeight: true }
         RoundButton {
+            id: hangUp
             objectName: "callHangUp"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 72
@@ -110,7 +113,7 @@ Popup {
             text: App.text("desktop_call_hangup")
             background: Rectangle {
                 radius: width / 2
-                color: parent.down ? Qt.darker(Theme.danger, 1.2) : Theme.danger
+                color: hangUp.down ? Qt.darker(Theme.danger, 1.2) : Theme.danger
             }
             display: AbstractButton.IconOnly
             Accessible.name: text
@@ -137,7 +140,7 @@ Popup {
     }
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        sequence: "Esc"
         enabled: callScreen.visible
         onActivated: App.phone.returnToApp()
     }

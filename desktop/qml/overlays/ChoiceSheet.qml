@@ -42,7 +42,9 @@ Popup {
         color: sheet.Material.dialogColor
     }
 
-    contentItem: ColumnLayout {
+    // A child rather than the contentItem itself: the ids inside stay resolvable at once.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 0
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.shown ? sheet.data.title : ""
@@ -63,6 +65,7 @@ Popup {
         Repeater {
             model: sheet.buttons.length
             delegate: ItemDelegate {
+                id: choice
                 required property int index
                 objectName: "sheetButton" + index
                 visible: index !== sheet.cancelIndex
@@ -71,8 +74,8 @@ Popup {
                 Layout.fillWidth: true
                 Layout.preferredHeight: visible ? 52 : 0
                 contentItem: Label {
-                    text: parent.text
-                    font: parent.font
+                    text: choice.text
+                    font: choice.font
                     color: sheet.Material.accentColor
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -88,6 +91,7 @@ Popup {
             Layout.preferredHeight: 6
         }
         ItemDelegate {
+            id: cancelChoice
             objectName: "sheetCancel"
             visible: sheet.cancelIndex >= 0
             text: sheet.cancelIndex >= 0 ? sheet.buttons[sheet.cancelIndex] || "" : ""
@@ -96,8 +100,8 @@ Popup {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             contentItem: Label {
-                text: parent.text
-                font: parent.font
+                text: cancelChoice.text
+                font: cancelChoice.font
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

@@ -13,9 +13,12 @@ Item {
     required property ScreenModel screen
     property bool presented
     readonly property var o: screen ? screen.outlets : ({})
-    readonly property var layout: screen && screen.properties.layout ? screen.properties.layout : null
-    readonly property real stepMs: screen && screen.properties.dropStepSeconds ? screen.properties.dropStepSeconds * 1000 : 100
-    readonly property real dim: screen && screen.properties.dimAlpha !== undefined ? screen.properties.dimAlpha : 0.3
+    // What the screen shows beyond its outlets, and the alert on top (plain records).
+    readonly property var props: screen.properties
+    readonly property var alert: Presenter.alert
+    readonly property var layout: props.layout ? props.layout : null
+    readonly property real stepMs: props.dropStepSeconds ? props.dropStepSeconds * 1000 : 100
+    readonly property real dim: props.dimAlpha !== undefined ? props.dimAlpha : 0.3
 
     function press(tag) {
         if (root.presented)
@@ -114,13 +117,13 @@ Item {
     Component.onCompleted: if (presented) dropIn.restart()
 
     Shortcut {
-        sequence: StandardKey.Cancel
-        enabled: root.presented && Presenter.alert.id === undefined
+        sequence: "Esc"
+        enabled: root.presented && root.alert.id === undefined
         onActivated: root.press(root.o.btCancel.tag)
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: root.presented && Presenter.alert.id === undefined
+        enabled: root.presented && root.alert.id === undefined
         onActivated: root.press(root.o.btOther.tag)
     }
 }

@@ -12,7 +12,9 @@ Item {
     property bool presented
     readonly property var o: screen ? screen.outlets : ({})
     readonly property bool spinning: o.indicatorView ? !o.indicatorView.hidden : false
-    readonly property real fadeMs: screen && screen.properties.fadeSeconds ? screen.properties.fadeSeconds * 1000 : 300
+    // What the screen shows beyond its outlets (a plain record).
+    readonly property var props: screen.properties
+    readonly property real fadeMs: props.fadeSeconds ? props.fadeSeconds * 1000 : 300
 
     objectName: "waitView"
     anchors.fill: parent
@@ -39,7 +41,7 @@ Item {
     Rectangle {
         id: box
         objectName: "waitBox"
-        readonly property real size: root.screen && root.screen.properties.boxSize ? root.screen.properties.boxSize : 154
+        readonly property real size: root.props.boxSize ? root.props.boxSize : 154
         anchors.centerIn: parent
         width: size
         height: size

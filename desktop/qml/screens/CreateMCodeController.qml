@@ -15,7 +15,7 @@ ScreenPage {
         anchors.fill: parent
         contentHeight: form.implicitHeight + 2 * Theme.margin
         boundsBehavior: Flickable.StopAtBounds
-        onContentYChanged: if (page.screen.actions.indexOf("scrollViewDidScroll:") >= 0 && moving)
+        onContentYChanged: if (page.screen.hasAction("scrollViewDidScroll:") && moving)
                                page.screen.invoke("scrollViewDidScroll:", Math.round(contentY))
 
         ColumnLayout {

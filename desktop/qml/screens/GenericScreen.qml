@@ -6,7 +6,8 @@ import Dialbridge
 // A screen that has no page of its own yet: what it publishes, drawn plainly.
 ScreenPage {
     id: page
-    titleText: screen.properties.title || (o.lbTitle ? o.lbTitle.text : screen.className)
+    readonly property var props: screen.properties
+    titleText: props.title || (o.lbTitle ? o.lbTitle.text : screen.className)
 
     Flickable {
         anchors.fill: parent

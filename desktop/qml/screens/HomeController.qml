@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -66,14 +67,14 @@ ScreenPage {
             CodeList {
                 objectName: "tbJoin"
                 screen: page.screen
-                table: page.screen.tables.tbJoin
+                table: page.screen.table("tbJoin")
                 placeholder: page.o.ivJoinEmpty
                 Accessible.name: page.o.btnJoin.title
             }
             CodeList {
                 objectName: "tbCreate"
                 screen: page.screen
-                table: page.screen.tables.tbCreate
+                table: page.screen.table("tbCreate")
                 placeholder: page.o.ivCreateEmpty
                 Accessible.name: page.o.btnCreate.title
             }
@@ -139,48 +140,47 @@ ScreenPage {
         }
     }
 
-    // The first-run introduction; a tap or a key hides it. Built only while shown.
-    Loader {
+    // The first-run introduction; a tap or a key hides it. Its pictures load only while shown.
+    Rectangle {
         id: introduce
         anchors.fill: parent
         z: 10
-        active: !page.o.vIntroduce.hidden
-        visible: active
-        sourceComponent: Rectangle {
-            objectName: "vIntroduce"
-            color: "#D9101820"
-            Accessible.role: Accessible.Dialog
-            Accessible.name: App.text("desktop_introduction")
+        visible: !page.o.vIntroduce.hidden
+        objectName: "vIntroduce"
+        color: "#D9101820"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: App.text("desktop_introduction")
 
-            MouseArea {
-                anchors.fill: parent
-                onClicked: page.screen.invoke("hideIntroduce:", 0)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.screen.invoke("hideIntroduce:", 0)
+        }
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, 360)
+            spacing: 20
+            OutletImage {
+                screen: page.screen
+                outletName: "ivIntroduce0"
+                load: introduce.visible
+                renderSize: Qt.size(720, 448)
+                Layout.fillWidth: true
+                Layout.preferredHeight: width * 0.62
             }
-            ColumnLayout {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 40, 360)
-                spacing: 20
-                OutletImage {
-                    screen: page.screen
-                    outletName: "ivIntroduce0"
-                    renderSize: Qt.size(720, 448)
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: width * 0.62
-                }
-                OutletImage {
-                    screen: page.screen
-                    outletName: "ivIntroduce1"
-                    renderSize: Qt.size(720, 448)
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: width * 0.62
-                }
-                AppButton {
-                    objectName: "hideIntroduce:"
-                    text: App.text("desktop_close")
-                    highlighted: true
-                    Layout.alignment: Qt.AlignHCenter
-                    onClicked: page.screen.invoke("hideIntroduce:", 0)
-                }
+            OutletImage {
+                screen: page.screen
+                outletName: "ivIntroduce1"
+                load: introduce.visible
+                renderSize: Qt.size(720, 448)
+                Layout.fillWidth: true
+                Layout.preferredHeight: width * 0.62
+            }
+            AppButton {
+                objectName: "hideIntroduce:"
+                text: App.text("desktop_close")
+                highlighted: true
+                Layout.alignment: Qt.AlignHCenter
+                onClicked: page.screen.invoke("hideIntroduce:", 0)
             }
         }
     }
@@ -191,7 +191,7 @@ ScreenPage {
         onActivated: page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
     }
     Shortcut {
-        sequence: StandardKey.Cancel
+        sequence: "Esc"
         enabled: page.isTop && !Presenter.covering && introduce.visible
         onActivated: page.screen.invoke("hideIntroduce:", 0)
     }

@@ -10,7 +10,7 @@ import Dialbridge
 ScreenPage {
     id: page
     titleText: o.lbTitle.text
-    readonly property var accounts: screen.tables.tbAccountView
+    readonly property var accounts: screen.table("tbAccountView")
 
     Flickable {
         anchors.fill: parent

@@ -34,7 +34,8 @@ ScreenPage {
 
             Image {
                 source: App.image("phone_bind.svg")
-                sourceSize: Qt.size(192, 192)
+                sourceSize.width: 192
+                sourceSize.height: 192
                 Layout.preferredWidth: 96
                 Layout.preferredHeight: 96
                 Layout.alignment: Qt.AlignHCenter

@@ -24,7 +24,8 @@ ScreenPage {
 
             Image {
                 source: App.image("phone_code.svg")
-                sourceSize: Qt.size(192, 192)
+                sourceSize.width: 192
+                sourceSize.height: 192
                 Layout.preferredWidth: 96
                 Layout.preferredHeight: 96
                 Layout.alignment: Qt.AlignHCenter
