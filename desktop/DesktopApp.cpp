@@ -25,6 +25,8 @@
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SecretServiceStore.h"
+#include "platform/SessionBus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
 #include "simulator/GatewayServer.h"
@@ -93,6 +95,7 @@ DesktopApp::~DesktopApp() {
   http_.reset();
   simulator_.reset();
   TextMetrics::setShared(nullptr);
+  if (keyring_ && SecretStore::shared() == keyring_) SecretStore::setShared(nullptr);
   if (loop_ && &MainLoop::main() == loop_.get()) MainLoop::setMain(nullptr);
   loop_.reset();
 }
@@ -122,6 +125,12 @@ bool DesktopApp::start() {
   TextMetrics::setShared(std::make_shared<QtTextMetrics>());
   http_ = std::make_unique<CurlHttpClient>();
   HttpClient::setShared(http_.get());
+  // Remembered host passwords go to the desktop's keyring where a session bus may answer;
+  // nothing is loaded or connected until a password is first read or saved.
+  if (sessionBusMayAnswer()) {
+    keyring_ = std::make_shared<SecretServiceStore>();
+    SecretStore::setShared(keyring_);
+  }
 
   selectGateway();
   if (!error_.empty()) return false;
