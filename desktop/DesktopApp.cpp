@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -41,6 +42,8 @@
 namespace dialbridge {
 
 namespace {
+
+constexpr const char* kMainQml = "qrc:/qml/Main.qml";
 
 // The few texts the desktop shows beyond the screens' own: the window's chrome and the demo
 // phone. English and Simplified Chinese.
@@ -120,6 +123,12 @@ bool DesktopApp::start() {
     PersonalAddressBook::setSource(AddressBookSource::fromPath(options_.contacts));
   }
 
+  // The window's QML compiles on the engine's loader thread while the client starts below;
+  // load() then finds it compiled (or waits for the rest).
+  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  auto* precompile = new QQmlComponent(engine_.get(), QUrl(kMainQml), QQmlComponent::Asynchronous, engine_.get());
+
   loop_ = std::make_unique<QtMainLoop>();
   MainLoop::setMain(loop_.get());
   TextMetrics::setShared(std::make_shared<QtTextMetrics>());
@@ -158,14 +167,13 @@ bool DesktopApp::start() {
     });
   });
 
-  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
-  engine_ = std::make_unique<QQmlApplicationEngine>();
   QQmlContext* context = engine_->rootContext();
   context->setContextProperty("app", this);
   context->setContextProperty("navigation", navigationModel_);
   context->setContextProperty("presenter", presenterModel_);
   context->setContextProperty("phone", phone_);
-  engine_->load(QUrl("qrc:/qml/Main.qml"));
+  engine_->load(QUrl(kMainQml));
+  delete precompile;
   if (engine_->rootObjects().isEmpty()) {
     error_ = "the window could not be built";
     return false;
