@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -27,6 +28,8 @@
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SecretServiceStore.h"
+#include "platform/SessionBus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
 #include "simulator/GatewayServer.h"
@@ -44,6 +47,8 @@ void qml_register_types_Dialbridge();
 namespace dialbridge {
 
 namespace {
+
+constexpr const char* kMainQml = "qrc:/qt/qml/Dialbridge/qml/Main.qml";
 
 DesktopApp* currentApp = nullptr;
 
@@ -108,6 +113,7 @@ DesktopApp::~DesktopApp() {
   http_.reset();
   simulator_.reset();
   TextMetrics::setShared(nullptr);
+  if (keyring_ && SecretStore::shared() == keyring_) SecretStore::setShared(nullptr);
   if (loop_ && &MainLoop::main() == loop_.get()) MainLoop::setMain(nullptr);
   loop_.reset();
 }
@@ -132,11 +138,29 @@ bool DesktopApp::start() {
     PersonalAddressBook::setSource(AddressBookSource::fromPath(options_.contacts));
   }
 
+  // The window's QML compiles on the engine's loader thread while the client starts below;
+  // load() then finds it compiled (or waits for the rest).
+  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  // A use the linker cannot drop: the module registers itself when the engine imports it.
+  void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
+  (void)keepTypes;
+  currentApp = this;
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+  auto* precompile = new QQmlComponent(engine_.get(), QUrl(kMainQml), QQmlComponent::Asynchronous, engine_.get());
+
   loop_ = std::make_unique<QtMainLoop>();
   MainLoop::setMain(loop_.get());
   TextMetrics::setShared(std::make_shared<QtTextMetrics>());
   http_ = std::make_unique<CurlHttpClient>();
   HttpClient::setShared(http_.get());
+  // Remembered host passwords go to the desktop's keyring where a session bus may answer;
+  // nothing is loaded or connected until a password is first read or saved.
+  if (sessionBusMayAnswer()) {
+    keyring_ = std::make_shared<SecretServiceStore>();
+    SecretStore::setShared(keyring_);
+  }
 
   selectGateway();
   if (!error_.empty()) return false;
@@ -164,17 +188,10 @@ bool DesktopApp::start() {
     });
   });
 
-  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
-  // A use the linker cannot drop: the module registers itself when the engine imports it.
-  void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
-  (void)keepTypes;
-  currentApp = this;
   NavigationModel::setCurrent(navigationModel_);
   PresenterModel::setCurrent(presenterModel_);
-  engine_ = std::make_unique<QQmlApplicationEngine>();
-  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
-  engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Dialbridge/qml/Main.qml")));
+  engine_->load(QUrl(kMainQml));
+  delete precompile;
   if (engine_->rootObjects().isEmpty()) {
     error_ = "the window could not be built";
     return false;

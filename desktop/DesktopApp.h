@@ -23,6 +23,7 @@ class NavigationController;
 class NavigationModel;
 class PresenterModel;
 class QtMainLoop;
+class SecretStore;
 namespace sim {
 class GatewayServer;
 }
@@ -95,6 +96,7 @@ class DesktopApp : public QObject {
   std::unique_ptr<QtMainLoop> loop_;
   std::unique_ptr<CurlHttpClient> http_;
   std::unique_ptr<sim::GatewayServer> simulator_;
+  std::shared_ptr<SecretStore> keyring_;
   std::unique_ptr<DesktopTelephony> systemTelephony_;
   DemoPhone* phone_ = nullptr;  // a child of this
   std::unique_ptr<AppDelegate> delegate_;

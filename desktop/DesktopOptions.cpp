@@ -75,6 +75,7 @@ std::string DesktopOptions::usage(const std::string& program) {
          "  --home DIR             keep settings and codes in DIR instead of ~/.local/share/dialbridge\n"
          "  --contacts FILE.vcf    read the address book from a vCard file\n"
          "  --screenshot FILE.png  draw the first screen offscreen, save it as FILE.png and exit\n"
+         "                         (from a fresh home that is then removed, unless --home is given)\n"
          "  --verbose              write the debug log to stderr\n"
          "  --help                 show this text\n";
 }

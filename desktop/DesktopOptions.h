@@ -11,7 +11,8 @@ namespace dialbridge {
 //                         simulator starts embedded on a free loopback port)
 //   --home DIR            the app home (settings, documents)
 //   --contacts FILE.vcf   the address book source
-//   --screenshot FILE.png render offscreen, save the first screen once drawn, exit
+//   --screenshot FILE.png render offscreen, save the first screen once drawn, exit (without
+//                         --home, main() gives it a throwaway home)
 //   --verbose             debug log on stderr
 //   --help                explains the flags
 struct DesktopOptions {

@@ -1,17 +1,22 @@
 // The Dialbridge desktop program.
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
+#include "SingleInstance.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -37,7 +42,19 @@ int main(int argc, char** argv) {
     std::cout << DesktopOptions::usage("dialbridge");
     return 0;
   }
+  Log::setVerbose(options->verbose);
   const bool screenshot = !options->screenshot.empty();
+  // A picture of the first screen must not touch the user's data (nor mark the introduction
+  // as seen): without --home it is drawn from a home made for it and removed afterwards.
+  std::optional<QTemporaryDir> scratchHome;
+  if (screenshot && options->home.empty()) {
+    scratchHome.emplace(QDir::tempPath() + "/dialbridge-screenshot-XXXXXX");
+    if (!scratchHome->isValid()) {
+      std::cerr << "dialbridge: cannot make a home for the screenshot in " << QDir::tempPath().toStdString() << "\n";
+      return 1;
+    }
+    options->home = scratchHome->path().toStdString();
+  }
   if (screenshot) {
     // Drawn without a display, by the software renderer.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -54,7 +71,22 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationName("Dialbridge");
   QGuiApplication::setApplicationDisplayName("Dialbridge");
   QGuiApplication::setApplicationVersion(DIALBRIDGE_VERSION);
-  QGuiApplication::setDesktopFileName("dialbridge");
+  QGuiApplication::setDesktopFileName("org.dialbridge.Dialbridge");
+
+  // One copy per home: two would each rewrite the settings and stores the other just wrote.
+  const QString home = QString::fromStdString(options->home.empty() ? Paths::home().string() : options->home);
+  SingleInstance instance(home);
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  const SingleInstance::Claim claim = screenshot ? instance.lockOnly() : instance.claim(arguments);
+  if (claim == SingleInstance::Claim::HandedOver) {
+    std::cerr << "dialbridge: already running on " << home.toStdString() << "; brought it to the front\n";
+    return 0;
+  }
+  if (claim == SingleInstance::Claim::Failed) {
+    std::cerr << "dialbridge: " << instance.error().toStdString() << "\n";
+    return 1;
+  }
 
   DesktopApp app(*options);
   if (!app.start()) {
@@ -63,6 +95,11 @@ int main(int argc, char** argv) {
   }
 
   QQuickWindow* window = app.window();
+  QObject::connect(&instance, &SingleInstance::handedOver, window, [window] {
+    window->show();
+    window->raise();
+    window->requestActivate();
+  });
   // The first frame (scripts/bench-startup reads this line).
   QObject::connect(
       window, &QQuickWindow::frameSwapped, &app,

@@ -1,6 +1,7 @@
-// A bare Qt Quick window drawn the way `dialbridge --screenshot` draws (offscreen, software
-// renderer): it logs the time of its first frame like the app does, saves the frame and
-// exits. scripts/bench-startup measures both the same way.
+// A yardstick of scripts/bench-startup, drawn the way `dialbridge --screenshot` draws
+// (offscreen, software renderer): it logs the time of its first frame like the app does,
+// saves the frame and exits. Built twice: the bare window (MinimalWindow.qml) and the home
+// screen in plain QML with fixed data (HomeYardstick.qml), chosen by DIALBRIDGE_YARDSTICK_QML.
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   QQuickStyle::setStyle("Material");
   QQmlApplicationEngine engine;
-  engine.load(QUrl("qrc:/MinimalWindow.qml"));
+  engine.load(QUrl(QStringLiteral(DIALBRIDGE_YARDSTICK_QML)));
   if (engine.rootObjects().isEmpty()) return 1;
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   const QString file = QString::fromLocal8Bit(argv[1]);

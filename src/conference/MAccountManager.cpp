@@ -5,6 +5,7 @@
 #include "conference/MCodeArchive.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SecretStore.h"
 
 namespace dialbridge {
 
@@ -52,6 +53,13 @@ std::filesystem::path MAccountManager::filePath() { return Paths::documents() / 
 void MAccountManager::setTheMCodes() {
   std::vector<MAccountModel> loaded;
   for (auto& row : MCodeArchive::load(filePath(), kKeys)) loaded.push_back({row[0], row[1]});
+  if (auto keyring = SecretStore::shared()) {
+    for (auto& account : loaded) {
+      if (!account.strPassword.empty()) continue;
+      SecretOutcome found = keyring->lookup(account.strAccount);
+      if (found.secret) account.strPassword = *found.secret;
+    }
+  }
   std::lock_guard lock(mutex_);
   accounts_ = std::move(loaded);
 }
@@ -65,12 +73,14 @@ void MAccountManager::addAccountAccount(const std::string& account, const std::s
     }
   }
   accounts_.insert(accounts_.begin(), MAccountModel{account, password});
+  if (password.empty()) forget(account);
   save();
 }
 
 void MAccountManager::deleteAccount(int index) {
   std::lock_guard lock(mutex_);
   if (index < 0 || index >= static_cast<int>(accounts_.size())) return;
+  forget(accounts_[static_cast<std::size_t>(index)].strAccount);
   accounts_.erase(accounts_.begin() + index);
   save();
 }
@@ -86,9 +96,28 @@ std::size_t MAccountManager::count() const {
 }
 
 void MAccountManager::save() {
+  auto keyring = SecretStore::shared();
   std::vector<MCodeArchive::Row> rows;
-  for (const auto& a : accounts_) rows.push_back({a.strAccount, a.strPassword});
+  for (const auto& a : accounts_) {
+    std::string inFile = a.strPassword;
+    if (keyring && !inFile.empty()) {
+      SecretOutcome stored = keyring->store(a.strAccount, a.strPassword);
+      if (stored.done) {
+        inFile.clear();
+      } else {
+        Log::debug("password of " + a.strAccount + " stays in the accounts file: " + stored.reason);
+      }
+    }
+    rows.push_back({a.strAccount, inFile});
+  }
   MCodeArchive::save(filePath(), kKeys, rows);
+}
+
+void MAccountManager::forget(const std::string& account) {
+  auto keyring = SecretStore::shared();
+  if (!keyring) return;
+  SecretOutcome cleared = keyring->clear(account);
+  if (!cleared.done) Log::debug("password of " + account + " could not be removed from the keyring: " + cleared.reason);
 }
 
 }  // namespace dialbridge

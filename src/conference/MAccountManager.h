@@ -12,6 +12,9 @@ namespace dialbridge {
 // The remembered host accounts, most recent login first, names unique, kept in
 // Documents/"MAccounts.dat". Safe from any thread: one mutex keeps the list and the file
 // consistent (the conference list adds the account from a background thread).
+// Where a keyring is installed (SecretStore::shared), a remembered password is kept there and
+// the file's is left empty; a password found in the file (written before, or when the keyring
+// refused it) moves to the keyring at the next save. The list always holds the passwords.
 class MAccountManager {
  public:
   // The process-wide store; the first call loads the file.
@@ -39,7 +42,8 @@ class MAccountManager {
 
  private:
   MAccountManager();
-  void save();  // with mutex_ held
+  void save();                              // with mutex_ held
+  void forget(const std::string& account);  // its keyring secret; with mutex_ held
 
   mutable std::mutex mutex_;
   std::vector<MAccountModel> accounts_;

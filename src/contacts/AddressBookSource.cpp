@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kModuleFile = "libdialbridge_addressbook_ebook.so";
 
-// Where the module is: $DIALBRIDGE_EBOOK_MODULE, else beside the program, else where the
-// build put it.
+// Where the module is: $DIALBRIDGE_EBOOK_MODULE, else beside the program, else where an
+// installed program keeps it (lib/dialbridge/ of its prefix), else where the build put it.
 std::vector<fs::path> modulePlaces() {
   std::vector<fs::path> places;
   if (const char* chosen = std::getenv("DIALBRIDGE_EBOOK_MODULE"); chosen != nullptr && *chosen != '\0') {
@@ -29,6 +29,9 @@ std::vector<fs::path> modulePlaces() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) places.push_back(program.parent_path() / kModuleFile);
+#ifdef DIALBRIDGE_INSTALLED_MODULES
+  if (!ec) places.push_back((program.parent_path() / DIALBRIDGE_INSTALLED_MODULES / kModuleFile).lexically_normal());
+#endif
 #ifdef DIALBRIDGE_EBOOK_MODULE_PATH
   places.emplace_back(DIALBRIDGE_EBOOK_MODULE_PATH);
 #endif

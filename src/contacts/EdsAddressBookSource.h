@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string_view>
 #include <vector>
 
 #include "contacts/AddressBookSource.h"
+#include "platform/SessionBus.h"
 
 namespace dialbridge {
 
@@ -19,22 +17,8 @@ class EdsAddressBookSource : public AddressBookSource {
   bool requestAccess() override { return true; }
   std::vector<AddressBookPerson> allPeople(const Progress& progress) override;
 
-  // True when a session bus may be there: DBUS_SESSION_BUS_ADDRESS is set (and, for a
-  // "unix:path=" address, its socket exists) or $XDG_RUNTIME_DIR/bus exists. Cheap: no
-  // library is loaded and nothing is connected.
-  static bool sessionBusAvailable() {
-    std::error_code ec;
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') {
-      std::string_view text(address);
-      constexpr std::string_view kPath = "unix:path=";
-      if (text.substr(0, kPath.size()) != kPath || text.find_first_of(";%") != std::string_view::npos) return true;
-      text.remove_prefix(kPath.size());
-      return std::filesystem::exists(std::filesystem::path(text.substr(0, text.find(','))), ec);
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime == '/' && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
-  }
+  // True when a session bus may be there (see sessionBusMayAnswer).
+  static bool sessionBusAvailable() { return sessionBusMayAnswer(); }
 
  private:
   double timeoutSeconds_;

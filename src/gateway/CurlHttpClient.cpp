@@ -116,13 +116,20 @@ struct CurlHttpClient::State {
   }
 };
 
-CurlHttpClient::CurlHttpClient() : state_(std::make_shared<State>()) {
+CurlHttpClient::CurlHttpClient() : state_(std::make_shared<State>()) {}
+
+void CurlHttpClient::startWorker() {
+  // libcurl and its TLS library are set up by the first request, not when the app starts.
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  state_->multi = curl_multi_init();
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->multi = curl_multi_init();
+  }
   worker_ = std::thread([state = state_] { run(*state); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
+  if (!worker_.joinable()) return;
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
@@ -135,6 +142,7 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 void CurlHttpClient::start(const std::shared_ptr<HttpExchange>& exchange) {
+  std::call_once(workerStarted_, [this] { startWorker(); });
   auto transfer = std::make_shared<Transfer>();
   transfer->exchange = exchange;
   transfer->request = exchange->request();

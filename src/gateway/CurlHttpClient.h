@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/HttpClient.h"
@@ -9,8 +10,9 @@
 namespace dialbridge {
 
 // HttpClient on libcurl's multi interface: every transfer runs on one worker thread owned
-// by the client; outcomes are posted to the main loop. Destroying the client stops the
-// worker and drops the transfers still running (their outcome is never delivered).
+// by the client, started with the first transfer; outcomes are posted to the main loop.
+// Destroying the client stops the worker and drops the transfers still running (their
+// outcome is never delivered).
 class CurlHttpClient : public HttpClient {
  public:
   CurlHttpClient();
@@ -27,8 +29,10 @@ class CurlHttpClient : public HttpClient {
   struct Transfer;
   struct State;  // shared with the worker and with the exchanges' cancel handlers
   static void run(State& state);
+  void startWorker();
 
   std::shared_ptr<State> state_;
+  std::once_flag workerStarted_;
   std::thread worker_;
 };
 

@@ -2,11 +2,21 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 #ifndef DIALBRIDGE_RESOURCES_DIR
 #define DIALBRIDGE_RESOURCES_DIR "resources"
+#endif
+// Where an installed program finds its data, relative to its own folder ("../share/dialbridge").
+#ifndef DIALBRIDGE_INSTALLED_RESOURCES
+#define DIALBRIDGE_INSTALLED_RESOURCES "../share/dialbridge"
+#endif
+// The build tree: a program inside it uses the source tree's resources.
+#ifndef DIALBRIDGE_BINARY_DIR
+#define DIALBRIDGE_BINARY_DIR ""
 #endif
 
 namespace dialbridge {
@@ -29,7 +39,46 @@ fs::path xdg(const char* variable, const char* fallback) {
   return userHome() / fallback;
 }
 
+bool holdsResources(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / "LOCALLanguage_en.plist", ec);
+}
+
+bool inside(const fs::path& path, const fs::path& dir) {
+  if (dir.empty()) return false;
+  const fs::path relative = path.lexically_normal().lexically_relative(dir.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+fs::path findResources() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  for (const fs::path& dir : Paths::resourceCandidates(ec ? fs::path() : program)) {
+    if (holdsResources(dir)) return dir;
+  }
+  return fs::path(DIALBRIDGE_RESOURCES_DIR);
+}
+
 }  // namespace
+
+std::vector<fs::path> Paths::resourceCandidates(const fs::path& program) {
+  std::vector<fs::path> candidates;
+  if (!program.empty()) {
+    candidates.push_back((program.parent_path() / DIALBRIDGE_INSTALLED_RESOURCES).lexically_normal());
+    if (inside(program, DIALBRIDGE_BINARY_DIR)) candidates.emplace_back(DIALBRIDGE_RESOURCES_DIR);
+  }
+  candidates.push_back(xdg("XDG_DATA_HOME", ".local/share") / "dialbridge");
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    if (!dir.empty() && dir.front() == '/') candidates.push_back(fs::path(dir) / "dialbridge");
+    start = end + 1;
+  }
+  return candidates;
+}
 
 fs::path Paths::home() {
   std::lock_guard lock(g_mutex);
@@ -55,7 +104,8 @@ fs::path Paths::resources() {
   std::lock_guard lock(g_mutex);
   if (g_resources.empty()) {
     const char* env = std::getenv("DIALBRIDGE_RESOURCES");
-    g_resources = env && *env ? fs::path(env) : fs::path(DIALBRIDGE_RESOURCES_DIR);
+    g_resources = env && *env ? fs::path(env) : findResources();
+    Log::debug("resources in " + g_resources.string());
   }
   return g_resources;
 }

@@ -48,23 +48,43 @@ std::optional<std::string> JsonSettingsStore::get(const std::string& key) const 
 }
 
 void JsonSettingsStore::set(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[key] = value;
-  save();
+  std::string text;
+  std::uint64_t change = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = value;
+    text = serialized();
+    change = ++changes_;
+  }
+  write(text, change);
 }
 
 void JsonSettingsStore::remove(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  if (values_.erase(key) != 0) save();
+  std::string text;
+  std::uint64_t change = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) == 0) return;
+    text = serialized();
+    change = ++changes_;
+  }
+  write(text, change);
 }
 
-void JsonSettingsStore::save() {
+std::string JsonSettingsStore::serialized() const {
   Json doc = Json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
+  return dumpJson(doc, 2);
+}
+
+void JsonSettingsStore::write(const std::string& text, std::uint64_t change) {
+  std::lock_guard lock(fileMutex_);
+  if (change <= written_) return;  // a later change is already on disk
   Files::ensureDirectory(file_.parent_path(), 0700);
-  if (!Files::writeAtomically(file_, dumpJson(doc, 2), 0600)) Log::debug("settings could not be written to " + file_.string());
+  if (!Files::writeAtomically(file_, text, 0600)) Log::debug("settings could not be written to " + file_.string());
+  written_ = change;
 }
 
 }  // namespace dialbridge

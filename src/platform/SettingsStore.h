@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,9 @@ class SettingsStore {
 };
 
 // Settings kept as one JSON object in a file, rewritten atomically (mode 0600) on change.
+// The file is written outside the lock that readers take, so a read on the main thread
+// never waits for another thread's write to reach the disk; writes land in change order
+// (an older state never replaces a newer one).
 class JsonSettingsStore : public SettingsStore {
  public:
   explicit JsonSettingsStore(std::filesystem::path file);
@@ -36,11 +40,15 @@ class JsonSettingsStore : public SettingsStore {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  void save();  // with mutex_ held
+  std::string serialized() const;  // with mutex_ held
+  void write(const std::string& text, std::uint64_t change);
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::map<std::string, std::string> values_;
+  std::uint64_t changes_ = 0;  // with mutex_
+  std::mutex fileMutex_;
+  std::uint64_t written_ = 0;  // the change on disk; with fileMutex_
 };
 
 }  // namespace dialbridge
