@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "TextTable.h"
 #include "app/AppDelegate.h"
 #include "conference/MAccountManager.h"
 #include "gateway/CommonRequest.h"
@@ -133,8 +134,8 @@ CliResult CliSession::refusal(const CommonRequest& model, std::string_view what,
               " a Dialbridge gateway? (--verbose shows the answer)";
   } else {
     std::string desc = model.rpdesc.value_or("");
-    message = "the gateway refused to " + std::string(what) + ": result " + code + " (" +
-              (desc.empty() ? meaningOf(code) : desc) + ")";
+    message = "the gateway refused to " + std::string(what) + ": result " + TextTable::printable(code) + " (" +
+              (desc.empty() ? meaningOf(code) : TextTable::printable(desc)) + ")";
   }
   if (code == CommonRequest::kResultNotInProgress) {
     message += "\nIs the conference running? 'dialbridge-cli list' shows the running ones.";

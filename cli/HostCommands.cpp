@@ -66,7 +66,8 @@ CliResult runLogin(CliSession& session, const Invocation& inv) {
   if (!result.ok()) return result;
   const std::string loginType = model.rpLoginType.value_or("");
   if (loginType != "account") {
-    return CliResult::refused(account + " is not a host account (the gateway logged it in as '" + loginType +
+    return CliResult::refused(account + " is not a host account (the gateway logged it in as '" +
+                              TextTable::printable(loginType) +
                               "').\nA chairperson code needs no login: use it as CODE with show, watch and "
                               "the control commands.");
   }
@@ -140,8 +141,9 @@ CliResult runBook(CliSession& session, const Invocation& inv) {
                {"record", inv.has("--record")},
                {"passwords", {{"chairperson", host}, {"participant", general}, {"listenOnly", listen}}}};
   std::ostringstream text;
-  text << "Booked conference " << code << " for " << *account << ": " << ConferenceTime::toLocal(*start) << " to "
-       << ConferenceTime::toLocal(*end) << (inv.has("--record") ? ", recorded" : "") << "\n";
+  text << "Booked conference " << TextTable::printable(code) << " for " << *account << ": "
+       << ConferenceTime::toLocal(*start) << " to " << ConferenceTime::toLocal(*end)
+       << (inv.has("--record") ? ", recorded" : "") << "\n";
   TextTable passwords({"ROLE", "PASSWORD"});
   passwords.add({"chairperson", host});
   passwords.add({"participant", general});

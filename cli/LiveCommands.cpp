@@ -33,7 +33,8 @@ std::string stateText(const std::string& code, const ConfRealTimeModel& model, d
   auto onOff = [](bool on) { return on ? "on" : "off"; };
   std::ostringstream out;
   out << "Conference " << code << ": running";
-  if (!p.strCreateTime.empty()) out << " since " << CliRecords::conferenceTimeText(p.strCreateTime);
+  if (!p.strCreateTime.empty())
+    out << " since " << TextTable::printable(CliRecords::conferenceTimeText(p.strCreateTime));
   out << "\n  locked " << (p.blLock ? "yes" : "no") << ", muted " << (p.blMute ? "yes" : "no") << ", recording "
       << (p.blRecord ? "yes" : "no") << ", prompt tone " << onOff(p.blCount) << "\n";
   out << "In the call (" << model.rpOnlineUsers.size() << "):\n";

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,17 @@
 namespace dialbridge::cli {
 
 namespace {
+
+// The terminal and its settings while echo is off, for the interrupt handler.
+int g_ttyFd = -1;
+termios g_ttySaved{};
+
+// Ctrl-C at the prompt: echo back on, then end as the signal would have.
+void restoreAndRaise(int signal) {
+  if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_ttySaved);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
 
 std::string withoutLineBreak(std::string text) {
   if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -68,6 +80,15 @@ std::optional<std::string> PasswordSource::askTerminal(const std::string& prompt
   quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
   quiet.c_lflag |= ECHONL;
   (void)!::write(fd, prompt.data(), prompt.size());
+  g_ttyFd = fd;
+  g_ttySaved = saved;
+  struct sigaction restore {};
+  restore.sa_handler = restoreAndRaise;
+  sigemptyset(&restore.sa_mask);
+  struct sigaction previousInt {
+  }, previousTerm{};
+  ::sigaction(SIGINT, &restore, &previousInt);
+  ::sigaction(SIGTERM, &restore, &previousTerm);
   ::tcsetattr(fd, TCSAFLUSH, &quiet);
   std::string line;
   char c;
@@ -80,6 +101,9 @@ std::optional<std::string> PasswordSource::askTerminal(const std::string& prompt
     line += c;
   }
   ::tcsetattr(fd, TCSAFLUSH, &saved);
+  ::sigaction(SIGINT, &previousInt, nullptr);
+  ::sigaction(SIGTERM, &previousTerm, nullptr);
+  g_ttyFd = -1;
   ::close(fd);
   if (!complete && line.empty()) return std::nullopt;
   return line;

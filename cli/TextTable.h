@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dialbridge::cli {
@@ -17,6 +18,9 @@ class TextTable {
 
   // Terminal columns the UTF-8 text takes.
   static std::size_t width(const std::string& text);
+  // Text from the gateway made safe to print: control characters (line breaks, escape
+  // sequences that would steer the terminal) become "?". Cells pass through it.
+  static std::string printable(std::string_view text);
 
  private:
   std::vector<std::vector<std::string>> rows_;

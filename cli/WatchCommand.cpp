@@ -8,6 +8,7 @@
 #include "CliRecords.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "TextTable.h"
 #include "app/SettingsKeys.h"
 #include "conference/RosterDiff.h"
 #include "gateway/ConfRealTimeModel.h"
@@ -101,8 +102,8 @@ class Watch : public HttpServiceDelegate {
       stop(session_.refusal(model_, "watch " + code_));
       return;
     }
-    problem("the gateway refused a poll: result " + model_.rpresult.value_or("(none)") + " " +
-            model_.rpdesc.value_or(""));
+    problem("the gateway refused a poll: result " + TextTable::printable(model_.rpresult.value_or("(none)")) + " " +
+            TextTable::printable(model_.rpdesc.value_or("")));
   }
 
   void requestFailed(HttpServiceRequest& request) override {
@@ -132,11 +133,12 @@ class Watch : public HttpServiceDelegate {
     std::string stamp = std::string(event) == "rename" || when.empty() ? ConferenceTime::toLocalTimeOfDay(now)
                                                                        : CliRecords::memberTimeText(when, now);
     std::ostringstream text;
-    text << stamp << "  " << event << std::string(8 - std::string(event).size(), ' ') << member.strUserName;
-    if (!previousName.empty()) text << " (was " << previousName << ")";
+    text << stamp << "  " << event << std::string(8 - std::string(event).size(), ' ')
+         << TextTable::printable(member.strUserName);
+    if (!previousName.empty()) text << " (was " << TextTable::printable(previousName) << ")";
     if (member.intRight == 1) text << " (chairperson)";
-    text << "  [" << member.strUserID;
-    if (!member.strTelephone.empty()) text << ", " << member.strTelephone;
+    text << "  [" << TextTable::printable(member.strUserID);
+    if (!member.strTelephone.empty()) text << ", " << TextTable::printable(member.strTelephone);
     text << "]";
     session_.print(json, text.str());
   }

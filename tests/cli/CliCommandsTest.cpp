@@ -369,6 +369,18 @@ TEST_F(CliCommandsTest, ExitStatusForRefusedUnreachableAndMisuse) {
   EXPECT_TRUE(misuse.out.empty());
 }
 
+TEST_F(CliCommandsTest, GatewayTextCannotSteerTheTerminal) {
+  ASSERT_TRUE(gateway_.service().callMembers("80001", "\x1b]0;owned\x07" "Eve\nU9999  forged:13800138066").ok());
+  Outcome text = run({"show", "80001"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.out.find('\x07'), std::string::npos);
+  EXPECT_NE(text.out.find("?]0;owned?Eve?U9999  forged"), std::string::npos) << text.out;
+  // JSON carries the name as it came, escaped.
+  Outcome json = run({"show", "80001", "--json"});
+  EXPECT_NE(json.out.find("\\u001b]0;owned\\u0007Eve\\nU9999  forged"), std::string::npos) << json.out;
+}
+
 TEST_F(CliCommandsTest, EmbeddedGatewayNeedsNoAddress) {
   Outcome r = run({"show", "80001", "--embedded", "--json"}, false);
   ASSERT_EQ(r.status, 0) << r.err;
