@@ -370,7 +370,11 @@ TEST_F(CliCommandsTest, ExitStatusForRefusedUnreachableAndMisuse) {
 }
 
 TEST_F(CliCommandsTest, GatewayTextCannotSteerTheTerminal) {
-  ASSERT_TRUE(gateway_.service().callMembers("80001", "\x1b]0;owned\x07" "Eve\nU9999  forged:13800138066").ok());
+  ASSERT_TRUE(gateway_.service()
+                  .callMembers("80001",
+                               "\x1b]0;owned\x07"
+                               "Eve\nU9999  forged:13800138066")
+                  .ok());
   Outcome text = run({"show", "80001"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
