@@ -90,12 +90,13 @@ CliResult runList(CliSession& session, const Invocation& inv) {
   Json json = {{"account", *account}, {"booked", booked}, {"conferences", Json::array()}};
   TextTable table({"CODE", "START", "END", "MEMBERS", "RECORD", "PASSWORDS (host/general/listen)", "WELCOME"});
   for (const MConfModel& conference : model.rpConfListData) {
-    json["conferences"].push_back(CliRecords::conference(conference));
+    Json record = CliRecords::conference(conference);
     std::string end = conference.strEndTime.empty() ? "open" : CliRecords::conferenceTimeText(conference.strEndTime);
     table.add({conference.strConferenceId, CliRecords::conferenceTimeText(conference.strStartTime), end,
-               conference.strPartCount, yesNo(CliRecords::conference(conference)["record"].get<bool>()),
+               conference.strPartCount, yesNo(record["record"].get<bool>()),
                conference.strEmceePwd + " / " + conference.strGeneralPwd + " / " + conference.strNovotePwd,
                conference.strSalutatory});
+    json["conferences"].push_back(std::move(record));
   }
   std::string text;
   if (model.rpConfListData.empty()) {
