@@ -23,26 +23,29 @@ TEST(PosixMainLoop, RunsPostedWorkAndTimersInTimeOrderUntilQuit) {
   EXPECT_EQ(loop.timerCount(), 0u);
 }
 
-TEST(PosixMainLoop, RepeatingTimerFiresAtOnceAndCanCancelItself) {
+TEST(PosixMainLoop, RepeatingTimerCanFireAtOnce) {
   PosixMainLoop loop;
-  int ticks = 0;
+  // Without fireNow nothing would happen for a minute; the guard would end the run first.
+  loop.every(
+      60, [&] { loop.quit(1); }, /*fireNow=*/true);
+  loop.after(30, [&] { loop.quit(2); });
+  EXPECT_EQ(loop.run(), 1);
+}
+
+TEST(PosixMainLoop, RepeatingTimerKeepsItsIntervalAndCanCancelItself) {
+  PosixMainLoop loop;
+  std::vector<std::chrono::steady_clock::time_point> ticks;
   TimerId id = 0;
-  auto start = std::chrono::steady_clock::now();
-  id = loop.every(
-      0.02,
-      [&] {
-        if (++ticks == 3) {
-          loop.cancel(id);
-          loop.quit();
-        }
-      },
-      /*fireNow=*/true);
+  id = loop.every(0.02, [&] {
+    ticks.push_back(std::chrono::steady_clock::now());
+    if (ticks.size() == 3) {
+      loop.cancel(id);
+      loop.after(0.05, [&] { loop.quit(); });
+    }
+  });
   loop.run();
-  auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(ticks, 3);
-  // Fired at 0, 20 and 40 ms: the first at once, not after an interval.
-  EXPECT_GE(elapsed, std::chrono::milliseconds(35));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_GE(ticks[2] - ticks[0], std::chrono::milliseconds(35));
   EXPECT_EQ(loop.timerCount(), 0u);
 }
 
