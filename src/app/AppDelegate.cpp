@@ -31,7 +31,10 @@ void AppDelegate::start() {
   Analytics& analytics = Analytics::shared();
   analytics.start(service::kAnalyticsKey, service::kAnalyticsReportPolicy);
   analytics.setAppVersion(DIALBRIDGE_VERSION);
+  seedSettings();
+}
 
+void AppDelegate::seedSettings() {
   SettingsStore& store = SettingsStore::standard();
   if (!store.get(settings::kUpdateTime)) store.set(settings::kUpdateTime, "5s");
   if (!store.get(settings::kAccessCode)) store.set(settings::kAccessCode, service::kDefaultAccessNumber);

@@ -23,6 +23,10 @@ class AppDelegate {
   // then seeds "updateTime", "accessCode" and "UUIDKEY" when absent. Any thread.
   void start();
 
+  // The settings part of start(): "updateTime", "accessCode" and "UUIDKEY" when absent.
+  // Programs on the same home that are not the app (the command line) call it alone.
+  static void seedSettings();
+
   // Blocks until the background launch routine has finished (no-op when none runs).
   void waitUntilStarted();
 

@@ -13,14 +13,17 @@ namespace {
 std::mutex g_mutex;
 
 std::string& base() {
-  static std::string value = [] {
-    std::string compiled = DIALBRIDGE_DEFAULT_GATEWAY;
-    return compiled.empty() ? std::string("http://127.0.0.1:8080") : compiled;
-  }();
+  static std::string value = GatewayEndpoint::defaultBaseUrl();
   return value;
 }
 
 }  // namespace
+
+std::string GatewayEndpoint::defaultBaseUrl() {
+  std::string compiled = DIALBRIDGE_DEFAULT_GATEWAY;
+  while (!compiled.empty() && compiled.back() == '/') compiled.pop_back();
+  return compiled.empty() ? std::string("http://127.0.0.1:8080") : compiled;
+}
 
 void GatewayEndpoint::setBaseUrl(const std::string& url) {
   std::string trimmed = url;

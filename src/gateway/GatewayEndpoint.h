@@ -13,6 +13,8 @@ class GatewayEndpoint {
 
   // "http://host[:port]"; trailing "/" characters are dropped.
   static void setBaseUrl(const std::string& base);
+  // The compiled-in base, else http://127.0.0.1:8080, whatever setBaseUrl was given.
+  static std::string defaultBaseUrl();
   static std::string baseUrl();
   // The absolute URL every command is posted to.
   static std::string url();

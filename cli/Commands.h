@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "CliArguments.h"
+#include "CliResult.h"
+
+namespace dialbridge::cli {
+
+class CliSession;
+
+// Runs one subcommand on a set-up session; the invocation has passed the parser's checks.
+using CommandRunner = CliResult (*)(CliSession& session, const Invocation& invocation);
+
+// The runner of a command in commandTable(), by name.
+CommandRunner runnerFor(std::string_view command);
+
+// Host account commands (HostCommands.cpp).
+CliResult runLogin(CliSession& session, const Invocation& invocation);
+CliResult runList(CliSession& session, const Invocation& invocation);
+CliResult runBook(CliSession& session, const Invocation& invocation);
+CliResult runInvite(CliSession& session, const Invocation& invocation);
+CliResult runContacts(CliSession& session, const Invocation& invocation);
+
+// Live conference commands (LiveCommands.cpp, WatchCommand.cpp).
+CliResult runShow(CliSession& session, const Invocation& invocation);
+CliResult runWatch(CliSession& session, const Invocation& invocation);
+CliResult runCall(CliSession& session, const Invocation& invocation);
+CliResult runKick(CliSession& session, const Invocation& invocation);
+CliResult runMemberMode(CliSession& session, const Invocation& invocation);        // talk, listen, nonvote
+CliResult runConferenceSwitch(CliSession& session, const Invocation& invocation);  // lock ... tone-off
+CliResult runEnd(CliSession& session, const Invocation& invocation);
+
+}  // namespace dialbridge::cli

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gateway/OnlineUserInfo.h"
+
+namespace dialbridge {
+
+class ConfRealTimeModel;
+
+// One poll's members of a conference, in the order the live screen shows them:
+// chairpersons first, then present members by joining time, earliest first, and departed
+// members by leaving time, latest first.
+struct Roster {
+  std::vector<OnlineUserInfo> present;   // in the call (rpOnlineUsers)
+  std::vector<OnlineUserInfo> departed;  // left the call (rpOfflineUsers)
+
+  // The lists of the model's last successful state reply (already in order).
+  static Roster of(const ConfRealTimeModel& model);
+  // Members given in reply order, put in the live screen's order.
+  static Roster ordered(std::vector<OnlineUserInfo> presentInReplyOrder,
+                        std::vector<OnlineUserInfo> departedInReplyOrder);
+};
+
+// What happened to one member between two polls.
+struct RosterChange {
+  enum class Kind { kJoined, kRejoined, kLeft, kRenamed };
+
+  Kind kind = Kind::kJoined;
+  // As the later poll shows it; for kLeft its entry in the later poll's departed list when
+  // it has one, else as the earlier poll showed it.
+  OnlineUserInfo member;
+  std::string previousName;  // kRenamed: the name in the earlier poll
+
+  // "join", "rejoin", "leave", "rename".
+  static const char* name(Kind kind);
+};
+
+// The roster diff between two polls of one conference, keyed by member (keyOf).
+// Use: keep the last Roster; when a poll succeeds, act on between(last, now), then keep now.
+// Against an empty Roster (the first poll) everyone present has joined.
+//   leave   present before, not now
+//   join    present now, not before, and not among the earlier poll's departed
+//   rejoin  present now and among the earlier poll's departed; or present in both polls
+//           with another joining time (left and came back between the polls)
+//   rename  present in both polls under another name (after the member's rejoin, if any)
+// Departures come first, in the earlier poll's order; then arrivals and renames in the
+// later poll's order. A key seen twice in one list counts once, at its first place.
+class RosterDiff {
+ public:
+  static std::vector<RosterChange> between(const Roster& before, const Roster& after);
+
+  // The member's key: its userID, or "tel:" and its telephone when it has no userID.
+  static std::string keyOf(const OnlineUserInfo& member);
+};
+
+}  // namespace dialbridge

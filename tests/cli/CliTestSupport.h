@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulator/GatewayServer.h"
+
+namespace dialbridge::cli::test {
+
+// The stand-in gateway on a loopback port, with demo data, members that stay put unless
+// told otherwise and callees that arrive at once; plus a fresh app home.
+class GatewayFixture {
+ public:
+  GatewayFixture();
+  ~GatewayFixture();
+  GatewayFixture(const GatewayFixture&) = delete;
+  GatewayFixture& operator=(const GatewayFixture&) = delete;
+
+  sim::ConferenceService& service() { return server_.service(); }
+  std::string url() const { return server_.baseUrl(); }
+  const std::filesystem::path& home() const { return home_; }
+
+  // The member ids of a conference's present (or departed) members, in the gateway's order.
+  std::vector<std::string> present(const std::string& code);
+  std::vector<std::string> departed(const std::string& code);
+  // The first present member who is not a chairperson.
+  sim::MemberRecord participant(const std::string& code);
+
+ private:
+  sim::GatewayServer server_;
+  std::filesystem::path home_;
+};
+
+// A free loopback port nothing listens on.
+int closedPort();
+
+}  // namespace dialbridge::cli::test
