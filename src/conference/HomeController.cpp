@@ -232,6 +232,12 @@ Record HomeController::rowContent(const TableView& table, int, int row) const {
                 {"row", row}};
 }
 
+std::string HomeController::rowKey(const TableView& table, int, int row) const {
+  if (mCManager_ == nullptr) return {};
+  const auto& codes = mCManager_->codes(&table == &tbJoin ? 0 : 1);
+  return row >= 0 && row < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(row)]->mCode : std::string();
+}
+
 double HomeController::rowHeight(const TableView&, int, int) const { return kRowHeight; }
 
 void HomeController::didSelectRow(TableView& table, int, int row) {

@@ -80,6 +80,7 @@ class HomeController : public ViewController, public TableDataSource, public Htt
 
   // TableDataSource
   int numberOfRows(const TableView& table, int section) const override;
+  std::string rowKey(const TableView& table, int section, int row) const override;
   Record rowContent(const TableView& table, int section, int row) const override;
   double rowHeight(const TableView& table, int section, int row) const override;
   void didSelectRow(TableView& table, int section, int row) override;
