@@ -40,6 +40,16 @@ TEST(JsonRepair, ReplacesMalformedUtf8AndBadEscapes) {
   for (const auto& c : cases) EXPECT_EQ(repairJsonText(c.in), c.out) << c.in;
 }
 
+TEST(JsonRepair, NestingDepthSkipsStrings) {
+  EXPECT_FALSE(nestedDeeperThan(R"([[{"a":[]}]])", 4));
+  EXPECT_TRUE(nestedDeeperThan(R"([[{"a":[[]]}]])", 4));
+  EXPECT_FALSE(nestedDeeperThan(R"(["[[[[[", "\"[[[[[", {"{{{{":"]]]]"}])", 2));
+  EXPECT_TRUE(nestedDeeperThan("[[[", 2));  // unclosed counts too
+  EXPECT_FALSE(parseJson("[" + std::string(300, '[') + std::string(301, ']')));
+  EXPECT_FALSE(parseJsonLenient(std::string(300, '[') + std::string(300, ']')));
+  EXPECT_TRUE(parseJson(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')));
+}
+
 TEST(JsonRepair, LenientParseAcceptsWhatStrictRejects) {
   std::string text = "{\"desc\":\"caf\xe9 \\ud800 \\x\",\"result\":\"000\"}";
   EXPECT_FALSE(parseJson(text));

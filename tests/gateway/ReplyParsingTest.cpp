@@ -105,6 +105,49 @@ TEST_F(ReplyParsingTest, UnusableRepliesLeaveTheResultEmpty) {
   EXPECT_EQ(m.rpresult, "000");
 }
 
+// A hostile gateway's deep nesting: refused as malformed before any tree is built, so no
+// model copies or destroys a deep tree (60,000 levels overflowed the stack when copied).
+TEST_F(ReplyParsingTest, DeepNestingIsRefusedAsMalformed) {
+  auto nested = [](int depth, char open, char close) {
+    return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+  };
+  auto objects = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a":)";
+    text += "1";
+    text += std::string(static_cast<std::size_t>(depth), '}');
+    return text;
+  };
+  // depth counts the whole reply: the login reply adds one level around "extRespData", the
+  // contacts reply three around a contact's member.
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> value;
+    int depth;
+    bool accepted;
+  } cases[] = {
+      {"arrays at the limit", [&](int d) { return nested(d, '[', ']'); }, kMaxJsonDepth, true},
+      {"objects at the limit", objects, kMaxJsonDepth, true},
+      {"arrays past the limit", [&](int d) { return nested(d, '[', ']'); }, kMaxJsonDepth + 1, false},
+      {"60,000 arrays", [&](int d) { return nested(d, '[', ']'); }, 60000, false},
+      {"60,000 objects", objects, 60000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginModel login;
+    login.jsonToModel(R"({"result":"000","extRespData":)" + c.value(c.depth - 1) + "}");
+    EXPECT_EQ(login.succeeded(), c.accepted);
+    EXPECT_EQ(login.extRespData.is_null(), !c.accepted);
+    LoginModel copy = login;  // a copy of what was accepted stays within the stack
+    EXPECT_EQ(copy.extRespData, login.extRespData);
+
+    QueryContactsModel contacts;
+    contacts.jsonToModel(R"({"result":"000","contactData":[{"userId":"u","x":)" + c.value(c.depth - 3) + "}]}");
+    EXPECT_EQ(contacts.succeeded(), c.accepted);
+    EXPECT_EQ(contacts.rpContactDatas.size(), c.accepted ? 1u : 0u);
+  }
+}
+
 TEST_F(ReplyParsingTest, LenientUnicodeAndValueTypes) {
   LoginModel m;
   m.jsonToModel("{\"result\":\"000\",\"desc\":\"bad \xff utf8 \\ud800 and \\q\",\"loginType\":\"conf_emcee\"}");
