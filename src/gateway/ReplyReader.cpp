@@ -21,7 +21,7 @@ std::int32_t clamp32(long double v) {
 
 Json ReplyReader::parseReply(std::string_view text) {
   if (text.size() > kMaxReplyBytes) return Json::object();
-  auto parsed = parseJsonLenient(text);
+  auto parsed = parseJsonLenient(text, kMaxReplyValues);
   if (!parsed || !parsed->is_object()) return Json::object();
   return std::move(*parsed);
 }

@@ -105,6 +105,24 @@ TEST_F(ReplyParsingTest, UnusableRepliesLeaveTheResultEmpty) {
   EXPECT_EQ(m.rpresult, "000");
 }
 
+// A hostile gateway's many values: a parse costs time per value, so past the budget the
+// reply is refused whole; many keys in one object parse in logarithmic time each.
+TEST_F(ReplyParsingTest, RepliesPastTheValueBudgetAreRefused) {
+  auto withKeys = [](std::size_t keys) {
+    std::string text = R"({"result":"000","extRespData":{)";
+    for (std::size_t i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return text + "}}";
+  };
+  const std::size_t budget = ReplyReader::kMaxReplyValues;
+  LoginModel m;
+  m.jsonToModel(withKeys(budget / 2 - 4));
+  EXPECT_TRUE(m.succeeded());
+  EXPECT_EQ(m.extRespData.size(), budget / 2 - 4);
+  EXPECT_EQ(m.extRespData["k1234"], 0);
+  m.jsonToModel(withKeys(budget / 2));
+  EXPECT_FALSE(m.succeeded());
+}
+
 // A hostile gateway's deep nesting: refused as malformed before any tree is built, so no
 // model copies or destroys a deep tree (60,000 levels overflowed the stack when copied).
 TEST_F(ReplyParsingTest, DeepNestingIsRefusedAsMalformed) {
