@@ -17,6 +17,7 @@
 #include "gateway/ReplyReader.h"
 #include "gateway/SendEmailModel.h"
 #include "gateway/WaitSysCallModel.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TextMetrics.h"
 #include "support/TempHome.h"
@@ -180,6 +181,20 @@ TEST_F(ReplyParsingTest, LenientUnicodeAndValueTypes) {
   EXPECT_FALSE(m.rpserialId);
   EXPECT_FALSE(m.respSerialId);
   EXPECT_FALSE(m.rpLoginType);
+}
+
+TEST_F(ReplyParsingTest, VerboseLogShowsEveryReply) {
+  Log::setVerbose(true);
+  ::testing::internal::CaptureStderr();
+  LoginModel m;
+  m.jsonToModel(R"({"result":"000","desc":"ok\u001b"})");
+  m.jsonToModel("{\"desc\":\"\x1b[2J" + std::string(10000, 'x') + "\"}");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  Log::setVerbose(false);
+  EXPECT_THAT(log, ::testing::HasSubstr(R"(rp=={"result":"000","desc":"ok\u001b"})"));
+  EXPECT_THAT(log, ::testing::HasSubstr("rp=={\"desc\":\"\\x1b[2Jxxx"));
+  EXPECT_THAT(log, ::testing::HasSubstr("... (10015 bytes)"));
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
 }
 
 TEST(ReplyReaderTest, LenientIntegersAndBooleans) {
