@@ -68,7 +68,7 @@ std::string GatewayDispatcher::handle(std::string_view body) {
   ReplyJson specific = ReplyJson::object();
   std::string serialId;
   try {
-    std::optional<Json> request = parseJsonLenient(body);
+    std::optional<Json> request = parseJsonLenient(body, kMaxRequestValues);
     if (!request || !request->is_object()) {
       outcome = ServiceResult::fail(result::kNotJson, "request is not a JSON object");
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class GatewayDispatcher {
  public:
   static constexpr char kSender[] = "TORVAN_MOBILEAPP";
   static constexpr double kMaxClockSkew = 600;  // seconds a timestamp may be off the gateway's clock
+  // Requests with more keys and values are refused unparsed: a request holds a few dozen,
+  // and a parse costs time per value (a 1 MiB body could hold half a million).
+  static constexpr std::size_t kMaxRequestValues = 1000;
 
   GatewayDispatcher(ConferenceService& service, GatewayCrypto& crypto);
 
