@@ -29,7 +29,7 @@ class GatewayServer {
     // Worker threads answering requests.
     int threads = 64;
     // Open connections at most; more are answered 503 at once.
-    std::size_t maxConnections = 256;
+    std::size_t maxConnections = 512;
     // Seconds a client has to send its whole request, and to take the whole reply.
     double readSeconds = 5;
     double writeSeconds = 5;

@@ -41,7 +41,7 @@ class HttpServer {
     std::size_t maxHead = 16 << 10;  // request line and headers
     double readSeconds = 5;          // to receive the whole request
     double writeSeconds = 5;         // to send the whole reply
-    std::size_t maxConnections = 256;
+    std::size_t maxConnections = 512;
     int workers = 8;
   };
 
