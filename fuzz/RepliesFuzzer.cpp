@@ -19,6 +19,10 @@
 
 using namespace dialbridge;
 
+namespace {
+constexpr std::size_t kAllModelsUpTo = 64 << 10;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::getenv("DIALBRIDGE_RESOURCES")) Paths::setResources(DIALBRIDGE_RESOURCES_DIR);
   return 0;
@@ -27,12 +31,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
+  LoginModel login;
+  login.jsonToModel(text);
+  // Large inputs (up to the 8 MiB reply cap) go through one model: every model shares the
+  // parse, and a dozen parses of megabytes under the sanitizers would exceed the timeout.
+  if (size > kAllModelsUpTo) return 0;
+
   // The repaired text must always be valid UTF-8 inside strings: a strict parse of it fails
   // only for structural reasons, never throws.
   (void)parseJson(repairJsonText(text));
-
-  LoginModel login;
-  login.jsonToModel(text);
   EnterConfModel enter;
   enter.jsonToModel(text);
   WaitSysCallModel call;

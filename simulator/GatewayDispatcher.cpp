@@ -42,15 +42,15 @@ ServiceResult onOff(const std::string& action, const char* on, const char* off, 
   return {};
 }
 
-Json contactsJson(const std::vector<Contact>& contacts) {
-  Json list = Json::array();
+ReplyJson contactsJson(const std::vector<Contact>& contacts) {
+  ReplyJson list = ReplyJson::array();
   for (const Contact& c : contacts) {
-    list.push_back(Json{{"userId", c.userId},
-                        {"userName", c.userName},
-                        {"telephone", c.telephone},
-                        {"phone1", c.phone1},
-                        {"phone2", c.phone2},
-                        {"email", c.email}});
+    list.push_back(ReplyJson{{"userId", c.userId},
+                             {"userName", c.userName},
+                             {"telephone", c.telephone},
+                             {"phone1", c.phone1},
+                             {"phone2", c.phone2},
+                             {"email", c.email}});
   }
   return list;
 }
@@ -63,12 +63,12 @@ GatewayDispatcher::GatewayDispatcher(ConferenceService& service, GatewayCrypto& 
     : service_(service), crypto_(crypto) {}
 
 std::string GatewayDispatcher::handle(std::string_view body) {
-  Json reply = Json::object();
+  ReplyJson reply = ReplyJson::object();
   ServiceResult outcome;
-  Json specific = Json::object();
+  ReplyJson specific = ReplyJson::object();
   std::string serialId;
   try {
-    std::optional<Json> request = parseJsonLenient(body);
+    std::optional<Json> request = parseJsonLenient(body, kMaxRequestValues);
     if (!request || !request->is_object()) {
       outcome = ServiceResult::fail(result::kNotJson, "request is not a JSON object");
     } else {
@@ -79,7 +79,7 @@ std::string GatewayDispatcher::handle(std::string_view body) {
   } catch (const std::exception& e) {
     Log::debug(std::string("gateway: request failed: ") + e.what());
     outcome = ServiceResult::fail(result::kInternal, "internal error");
-    specific = Json::object();
+    specific = ReplyJson::object();
   }
   reply["result"] = outcome.code;
   reply["desc"] = outcome.desc;
@@ -88,10 +88,10 @@ std::string GatewayDispatcher::handle(std::string_view body) {
   if (outcome.ok()) {
     for (auto& [key, value] : specific.items()) reply[key] = std::move(value);
   }
-  return dumpJson(reply);
+  return reply.dump(-1, ' ', false, ReplyJson::error_handler_t::replace);
 }
 
-ServiceResult GatewayDispatcher::dispatch(const Json& body, Json& reply) {
+ServiceResult GatewayDispatcher::dispatch(const Json& body, ReplyJson& reply) {
   static const std::map<std::string, Handler, std::less<>> handlers = {
       {"Command_TORVAN_LoginAuthen", &GatewayDispatcher::loginAuthen},
       {"Command_TORVAN_OneKeyEnterConf", &GatewayDispatcher::oneKeyEnterConf},
@@ -142,7 +142,7 @@ ServiceResult GatewayDispatcher::dispatch(const Json& body, Json& reply) {
 
 // --- Login and entry ---
 
-ServiceResult GatewayDispatcher::loginAuthen(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::loginAuthen(const Request& r, ReplyJson& reply) {
   std::string loginId, digest, language;
   if (auto e = r.fields({{"loginId", &loginId}, {"password", &digest}}); !e.ok()) return e;
   const auto credentials = service_.credentials(loginId);
@@ -156,7 +156,7 @@ ServiceResult GatewayDispatcher::loginAuthen(const Request& r, Json& reply) {
   return ServiceResult::fail(result::kLoginFailed, "wrong password");
 }
 
-ServiceResult GatewayDispatcher::oneKeyEnterConf(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::oneKeyEnterConf(const Request& r, ReplyJson&) {
   std::string conferenceId, password, telephone;
   if (auto e = r.fields({{"conferenceId", &conferenceId}, {"password", &password}, {"telephone", &telephone}}); !e.ok())
     return e;
@@ -165,7 +165,7 @@ ServiceResult GatewayDispatcher::oneKeyEnterConf(const Request& r, Json&) {
   return service_.announceEntry(conferenceId, *clear, telephone);
 }
 
-ServiceResult GatewayDispatcher::outboundNotify(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::outboundNotify(const Request& r, ReplyJson&) {
   std::string accessCode, telephone, conferenceId;
   if (auto e = r.fields({{"accessCode", &accessCode}, {"telephone", &telephone}, {"conferenceId", &conferenceId}});
       !e.ok())
@@ -175,57 +175,57 @@ ServiceResult GatewayDispatcher::outboundNotify(const Request& r, Json&) {
 
 // --- Live conference ---
 
-ServiceResult GatewayDispatcher::queryConfRealtimeInfo(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::queryConfRealtimeInfo(const Request& r, ReplyJson& reply) {
   std::string conferenceId;
   if (auto e = r.fields({{"conferenceId", &conferenceId}}); !e.ok()) return e;
   ConferenceState state;
   if (auto outcome = service_.state(conferenceId, state); !outcome.ok()) return outcome;
-  reply["confProperty"] =
-      Json{{"conferenceId", state.conferenceId}, {"count", flag(state.promptTone)}, {"createTime", state.createTime},
-           {"lock", flag(state.lock)},           {"mute", flag(state.mute)},        {"record", flag(state.record)}};
-  Json online = Json::array();
+  reply["confProperty"] = ReplyJson{{"conferenceId", state.conferenceId}, {"count", flag(state.promptTone)},
+                                    {"createTime", state.createTime},     {"lock", flag(state.lock)},
+                                    {"mute", flag(state.mute)},           {"record", flag(state.record)}};
+  ReplyJson online = ReplyJson::array();
   for (const MemberRecord& m : state.online) {
-    online.push_back(Json{{"status", std::to_string(m.status)},
-                          {"right", std::to_string(m.right)},
-                          {"collegeStatus", "0"},
-                          {"groupNo", "0"},
-                          {"joinDateTime", m.joinTime},
-                          {"serialNo", m.serialNo},
-                          {"subConfName", "main"},
-                          {"telephone", m.telephone},
-                          {"userID", m.userId},
-                          {"userName", m.userName}});
+    online.push_back(ReplyJson{{"status", std::to_string(m.status)},
+                               {"right", std::to_string(m.right)},
+                               {"collegeStatus", "0"},
+                               {"groupNo", "0"},
+                               {"joinDateTime", m.joinTime},
+                               {"serialNo", m.serialNo},
+                               {"subConfName", "main"},
+                               {"telephone", m.telephone},
+                               {"userID", m.userId},
+                               {"userName", m.userName}});
   }
-  Json offline = Json::array();
+  ReplyJson offline = ReplyJson::array();
   for (const MemberRecord& m : state.offline) {
-    offline.push_back(Json{{"right", std::to_string(m.right)},
-                           {"groupNo", "0"},
-                           {"joinDateTime", m.joinTime},
-                           {"serialNo", m.serialNo},
-                           {"subConfName", "main"},
-                           {"telephone", m.telephone},
-                           {"userID", m.userId},
-                           {"userName", m.userName},
-                           {"leftTime", m.leftTime}});
+    offline.push_back(ReplyJson{{"right", std::to_string(m.right)},
+                                {"groupNo", "0"},
+                                {"joinDateTime", m.joinTime},
+                                {"serialNo", m.serialNo},
+                                {"subConfName", "main"},
+                                {"telephone", m.telephone},
+                                {"userID", m.userId},
+                                {"userName", m.userName},
+                                {"leftTime", m.leftTime}});
   }
   reply["onlineUserInfo"] = std::move(online);
   reply["offUserInfo"] = std::move(offline);
   return {};
 }
 
-ServiceResult GatewayDispatcher::callMember(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::callMember(const Request& r, ReplyJson&) {
   std::string conferenceId, telephone;
   if (auto e = r.fields({{"conferenceId", &conferenceId}, {"telephone", &telephone}}); !e.ok()) return e;
   return service_.callMembers(conferenceId, telephone);
 }
 
-ServiceResult GatewayDispatcher::kickMember(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::kickMember(const Request& r, ReplyJson&) {
   std::string conferenceId, userId;
   if (auto e = r.fields({{"conferenceId", &conferenceId}, {"userId", &userId}}); !e.ok()) return e;
   return service_.kickMember(conferenceId, userId);
 }
 
-ServiceResult GatewayDispatcher::controlMember(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::controlMember(const Request& r, ReplyJson&) {
   std::string conferenceId, userId, action;
   if (auto e = r.fields({{"conferenceId", &conferenceId}, {"userId", &userId}, {"action", &action}}); !e.ok()) return e;
   return service_.controlMember(conferenceId, userId, action);
@@ -240,25 +240,25 @@ ServiceResult GatewayDispatcher::switchConference(const Request& r, const char* 
   return (service_.*set)(conferenceId, on);
 }
 
-ServiceResult GatewayDispatcher::lockConference(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::lockConference(const Request& r, ReplyJson&) {
   return switchConference(r, "lock", "unlock", &ConferenceService::lock);
 }
 
-ServiceResult GatewayDispatcher::muteConference(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::muteConference(const Request& r, ReplyJson&) {
   return switchConference(r, "mute", "nomute", &ConferenceService::mute);
 }
 
-ServiceResult GatewayDispatcher::recordConference(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::recordConference(const Request& r, ReplyJson&) {
   return switchConference(r, "start", "end", &ConferenceService::record);
 }
 
-ServiceResult GatewayDispatcher::promptSwitch(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::promptSwitch(const Request& r, ReplyJson&) {
   return switchConference(r, "start", "end", &ConferenceService::promptTone);
 }
 
 // --- Bookings ---
 
-ServiceResult GatewayDispatcher::orderConf(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::orderConf(const Request& r, ReplyJson& reply) {
   std::string account, startTime, endTime, salutatory, recordFlag;
   if (auto e = r.fields({{"account", &account},
                          {"startTime", &startTime},
@@ -281,39 +281,39 @@ ServiceResult GatewayDispatcher::orderConf(const Request& r, Json& reply) {
   return {};
 }
 
-ServiceResult GatewayDispatcher::queryConfList(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::queryConfList(const Request& r, ReplyJson& reply) {
   std::string account, status;
   if (auto e = r.fields({{"account", &account}, {"status", &status}}); !e.ok()) return e;
   std::vector<ConferenceSummary> conferences;
   if (auto outcome = service_.listConferences(account, status, conferences); !outcome.ok()) return outcome;
-  Json list = Json::array();
+  ReplyJson list = ReplyJson::array();
   for (const ConferenceSummary& c : conferences) {
     const auto emcee = crypto_.encryptPassword(c.emceePassword);
     const auto general = crypto_.encryptPassword(c.generalPassword);
     const auto listen = crypto_.encryptPassword(c.listenPassword);
     if (!emcee || !general || !listen) return ServiceResult::fail(result::kInternal, "gateway key unavailable");
-    list.push_back(Json{{"conferenceId", c.conferenceId},
-                        {"haveRecord", flag(c.haveRecord)},
-                        {"onlineUserCount", std::to_string(c.onlineCount)},
-                        {"salutatory", c.salutatory},
-                        {"startTime", c.startTime},
-                        {"endTime", c.endTime},
-                        {"type", std::to_string(c.type)},
-                        {"emceePwd", *emcee},
-                        {"novotePwd", *listen},
-                        {"generalPwd", *general}});
+    list.push_back(ReplyJson{{"conferenceId", c.conferenceId},
+                             {"haveRecord", flag(c.haveRecord)},
+                             {"onlineUserCount", std::to_string(c.onlineCount)},
+                             {"salutatory", c.salutatory},
+                             {"startTime", c.startTime},
+                             {"endTime", c.endTime},
+                             {"type", std::to_string(c.type)},
+                             {"emceePwd", *emcee},
+                             {"novotePwd", *listen},
+                             {"generalPwd", *general}});
   }
   reply["confListData"] = std::move(list);
   return {};
 }
 
-ServiceResult GatewayDispatcher::endConference(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::endConference(const Request& r, ReplyJson&) {
   std::string conferenceId;
   if (auto e = r.fields({{"conferenceId", &conferenceId}}); !e.ok()) return e;
   return service_.endConference(conferenceId);
 }
 
-ServiceResult GatewayDispatcher::sendNotifyEmail(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::sendNotifyEmail(const Request& r, ReplyJson&) {
   std::string conferenceId, receiver, topic, idType, accessCode, confStartTime, organizer;
   if (auto e = r.fields({{"conferenceId", &conferenceId},
                          {"receiver", &receiver},
@@ -329,7 +329,7 @@ ServiceResult GatewayDispatcher::sendNotifyEmail(const Request& r, Json&) {
 
 // --- Contacts and phone verification ---
 
-ServiceResult GatewayDispatcher::queryConfContacts(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::queryConfContacts(const Request& r, ReplyJson& reply) {
   std::string conferenceId;
   if (auto e = r.fields({{"conferenceId", &conferenceId}}); !e.ok()) return e;
   std::vector<Contact> contacts;
@@ -338,7 +338,7 @@ ServiceResult GatewayDispatcher::queryConfContacts(const Request& r, Json& reply
   return {};
 }
 
-ServiceResult GatewayDispatcher::queryAccountContacts(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::queryAccountContacts(const Request& r, ReplyJson& reply) {
   std::string account;
   if (auto e = r.fields({{"account", &account}}); !e.ok()) return e;
   std::vector<Contact> contacts;
@@ -347,7 +347,7 @@ ServiceResult GatewayDispatcher::queryAccountContacts(const Request& r, Json& re
   return {};
 }
 
-ServiceResult GatewayDispatcher::distributeAuthCode(const Request& r, Json& reply) {
+ServiceResult GatewayDispatcher::distributeAuthCode(const Request& r, ReplyJson& reply) {
   std::string serviceType, telephone, distributeWay;
   if (auto e = r.fields({{"serviceType", &serviceType}, {"telephone", &telephone}, {"distributeWay", &distributeWay}});
       !e.ok())
@@ -359,7 +359,7 @@ ServiceResult GatewayDispatcher::distributeAuthCode(const Request& r, Json& repl
   return {};
 }
 
-ServiceResult GatewayDispatcher::verifyAuthCode(const Request& r, Json&) {
+ServiceResult GatewayDispatcher::verifyAuthCode(const Request& r, ReplyJson&) {
   std::string link, authCode, serviceType, telephone, distributeWay;
   if (auto e = r.fields({{"distributeRespSerialId", &link},
                          {"authCode", &authCode},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 #include "platform/Json.h"
 
 namespace dialbridge::sim {
+
+// Replies keep their keys in the order written ("result" first), as a gateway writes them.
+using ReplyJson = nlohmann::ordered_json;
 
 // Turns one request text posted to the gateway endpoint into its reply text: checks the
 // envelope (JSON object, known command, sender, timestamp form and age, verifyData), reads
@@ -18,6 +22,9 @@ class GatewayDispatcher {
  public:
   static constexpr char kSender[] = "TORVAN_MOBILEAPP";
   static constexpr double kMaxClockSkew = 600;  // seconds a timestamp may be off the gateway's clock
+  // Requests with more keys and values are refused unparsed: a request holds a few dozen,
+  // and a parse costs time per value (a 1 MiB body could hold half a million).
+  static constexpr std::size_t kMaxRequestValues = 1000;
 
   GatewayDispatcher(ConferenceService& service, GatewayCrypto& crypto);
 
@@ -25,32 +32,32 @@ class GatewayDispatcher {
 
  private:
   struct Request;
-  using Handler = ServiceResult (GatewayDispatcher::*)(const Request&, Json&);
+  using Handler = ServiceResult (GatewayDispatcher::*)(const Request&, ReplyJson&);
 
-  ServiceResult dispatch(const Json& body, Json& reply);
+  ServiceResult dispatch(const Json& body, ReplyJson& reply);
 
-  ServiceResult loginAuthen(const Request& r, Json& reply);
-  ServiceResult oneKeyEnterConf(const Request& r, Json& reply);
-  ServiceResult outboundNotify(const Request& r, Json& reply);
-  ServiceResult queryConfRealtimeInfo(const Request& r, Json& reply);
-  ServiceResult callMember(const Request& r, Json& reply);
-  ServiceResult kickMember(const Request& r, Json& reply);
-  ServiceResult controlMember(const Request& r, Json& reply);
-  ServiceResult lockConference(const Request& r, Json& reply);
-  ServiceResult muteConference(const Request& r, Json& reply);
-  ServiceResult recordConference(const Request& r, Json& reply);
-  ServiceResult promptSwitch(const Request& r, Json& reply);
+  ServiceResult loginAuthen(const Request& r, ReplyJson& reply);
+  ServiceResult oneKeyEnterConf(const Request& r, ReplyJson& reply);
+  ServiceResult outboundNotify(const Request& r, ReplyJson& reply);
+  ServiceResult queryConfRealtimeInfo(const Request& r, ReplyJson& reply);
+  ServiceResult callMember(const Request& r, ReplyJson& reply);
+  ServiceResult kickMember(const Request& r, ReplyJson& reply);
+  ServiceResult controlMember(const Request& r, ReplyJson& reply);
+  ServiceResult lockConference(const Request& r, ReplyJson& reply);
+  ServiceResult muteConference(const Request& r, ReplyJson& reply);
+  ServiceResult recordConference(const Request& r, ReplyJson& reply);
+  ServiceResult promptSwitch(const Request& r, ReplyJson& reply);
   // The four on/off conference switches: conferenceId plus an action of onWord or offWord.
   ServiceResult switchConference(const Request& r, const char* onWord, const char* offWord,
                                  ServiceResult (ConferenceService::*set)(const std::string&, bool));
-  ServiceResult orderConf(const Request& r, Json& reply);
-  ServiceResult queryConfList(const Request& r, Json& reply);
-  ServiceResult endConference(const Request& r, Json& reply);
-  ServiceResult sendNotifyEmail(const Request& r, Json& reply);
-  ServiceResult queryConfContacts(const Request& r, Json& reply);
-  ServiceResult queryAccountContacts(const Request& r, Json& reply);
-  ServiceResult distributeAuthCode(const Request& r, Json& reply);
-  ServiceResult verifyAuthCode(const Request& r, Json& reply);
+  ServiceResult orderConf(const Request& r, ReplyJson& reply);
+  ServiceResult queryConfList(const Request& r, ReplyJson& reply);
+  ServiceResult endConference(const Request& r, ReplyJson& reply);
+  ServiceResult sendNotifyEmail(const Request& r, ReplyJson& reply);
+  ServiceResult queryConfContacts(const Request& r, ReplyJson& reply);
+  ServiceResult queryAccountContacts(const Request& r, ReplyJson& reply);
+  ServiceResult distributeAuthCode(const Request& r, ReplyJson& reply);
+  ServiceResult verifyAuthCode(const Request& r, ReplyJson& reply);
 
   ConferenceService& service_;
   GatewayCrypto& crypto_;

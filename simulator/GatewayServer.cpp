@@ -1,13 +1,11 @@
 #include "GatewayServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <chrono>
+#include <algorithm>
 #include <memory>
 
 #include "GatewayCrypto.h"
 #include "GatewayDispatcher.h"
+#include "HttpServer.h"
 
 namespace dialbridge::sim {
 
@@ -15,7 +13,6 @@ namespace {
 
 constexpr char kEndpoint[] = "/confmobilegw/mobile.do";
 constexpr size_t kMaxBody = 1 << 20;
-constexpr int kListenBacklog = 512;
 
 constexpr char kHelpPage[] = R"(<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>使用帮助 / Help</title></head>
@@ -68,57 +65,42 @@ std::string GatewayServer::baseUrl() const {
 
 int GatewayServer::start(int port, const std::string& host) {
   if (server_) return 0;
-  auto server = std::make_unique<httplib::Server>();
-  const size_t threads = static_cast<size_t>(std::max(1, options_.threads));
-  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server->set_payload_max_length(kMaxBody);
-  server->set_keep_alive_timeout(2);
-
   GatewayDispatcher* dispatcher = dispatcher_.get();
-  server->Post(kEndpoint, [dispatcher](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(dispatcher->handle(req.body), "application/json;charset=UTF-8");
-  });
-  server->Get(kEndpoint, [](const httplib::Request&, httplib::Response& res) {
-    res.status = 405;
-    res.set_header("Allow", "POST");
-    res.set_content("POST a command to this address.\n", "text/plain;charset=UTF-8");
-  });
-  server->Get("/confmobilegw/ios/help.htm", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kHelpPage, "text/html;charset=UTF-8");
-  });
-  server->Get("/confmobilegw/ios/private.html", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kPrivacyPage, "text/html;charset=UTF-8");
-  });
-  auto probe = [](const httplib::Request&, httplib::Response& res) { res.status = 204; };
-  server->Get("/probe", probe);
-  server->Post("/probe", probe);
-  server->Put("/probe", probe);
-  server->Patch("/probe", probe);
-  server->Delete("/probe", probe);
-  server->Options("/probe", probe);
-
-  // The library listens with a backlog of 5, too short for many clients connecting at once;
-  // the socket is caught here so that its backlog can be raised once it listens.
-  auto listening = std::make_shared<int>(-1);
-  server->set_socket_options([listening](socket_t sock) {
-    httplib::default_socket_options(sock);
-    *listening = static_cast<int>(sock);
-  });
-
-  int bound = 0;
-  if (port == 0) {
-    bound = server->bind_to_any_port(host);
-  } else if (server->bind_to_port(host, port)) {
-    bound = port;
-  }
+  auto route = [dispatcher](const HttpServer::Request& req, HttpServer::Response& res) {
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    if (req.path == kEndpoint) {
+      if (req.method == "POST") {
+        res.contentType = "application/json;charset=UTF-8";
+        res.body = dispatcher->handle(req.body);
+      } else {
+        res.status = 405;
+        res.headers.emplace_back("Allow", "POST");
+        res.contentType = "text/plain;charset=UTF-8";
+        res.body = "POST a command to this address.\n";
+      }
+    } else if (get && req.path == "/confmobilegw/ios/help.htm") {
+      res.contentType = "text/html;charset=UTF-8";
+      res.body = kHelpPage;
+    } else if (get && req.path == "/confmobilegw/ios/private.html") {
+      res.contentType = "text/html;charset=UTF-8";
+      res.body = kPrivacyPage;
+    } else if (req.path == "/probe") {
+      res.status = 204;
+    } else {
+      res.status = 404;
+      res.contentType = "text/plain;charset=UTF-8";
+      res.body = "Not found.\n";
+    }
+  };
+  HttpServer::Limits limits;
+  limits.maxBody = kMaxBody;
+  limits.readSeconds = options_.readSeconds;
+  limits.writeSeconds = options_.writeSeconds;
+  limits.maxConnections = options_.maxConnections;
+  limits.workers = std::max(1, options_.threads);
+  auto server = std::make_unique<HttpServer>(route, limits);
+  const int bound = server->listen(host, port);
   if (bound <= 0) return 0;
-  if (*listening >= 0) ::listen(*listening, kListenBacklog);
-
-  httplib::Server* raw = server.get();
-  thread_ = std::thread([raw] { raw->listen_after_bind(); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!raw->is_running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server_ = std::move(server);
   host_ = host;
   port_ = bound;
@@ -128,7 +110,6 @@ int GatewayServer::start(int port, const std::string& host) {
 void GatewayServer::stop() {
   if (!server_) return;
   server_->stop();
-  if (thread_.joinable()) thread_.join();
   server_.reset();
   port_ = 0;
 }

@@ -1,35 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "ConferenceService.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace dialbridge::sim {
 
 class GatewayCrypto;
 class GatewayDispatcher;
+class HttpServer;
 
 // The simulated conference gateway over HTTP, embeddable in any process:
 //   POST /confmobilegw/mobile.do        the nineteen commands (GatewayDispatcher)
 //   GET  /confmobilegw/ios/help.htm     help page
 //   GET  /confmobilegw/ios/private.html privacy page
 //   any  /probe                         204, for connectivity probes
-// Requests are served by a pool of worker threads; the state lives in one ConferenceService.
+// Requests are read under a deadline by one thread and answered by a pool of worker threads
+// (HttpServer); the state lives in one ConferenceService.
 class GatewayServer {
  public:
   struct Options {
     ServiceOptions service;
     // The PEM RSA private key; empty for "private_key.pem" in the resources.
     std::filesystem::path privateKeyFile;
-    // Worker threads serving connections.
+    // Worker threads answering requests.
     int threads = 64;
+    // Open connections at most; more are answered 503 at once.
+    std::size_t maxConnections = 512;
+    // Seconds a client has to send its whole request, and to take the whole reply.
+    double readSeconds = 5;
+    double writeSeconds = 5;
   };
 
   GatewayServer();
@@ -42,7 +45,8 @@ class GatewayServer {
   // returns once requests are answered: the bound port, or 0 when it cannot bind or is
   // already running.
   int start(int port = 0, const std::string& host = "127.0.0.1");
-  // Stops serving and waits for the background thread; requests in progress finish first.
+  // Stops serving within a second: connections still sending are dropped, requests being
+  // answered finish first.
   void stop();
 
   bool running() const { return port_ != 0; }
@@ -57,8 +61,7 @@ class GatewayServer {
   std::unique_ptr<ConferenceService> service_;
   std::unique_ptr<GatewayCrypto> crypto_;
   std::unique_ptr<GatewayDispatcher> dispatcher_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> server_;
   std::string host_;
   int port_ = 0;
 };

@@ -3,8 +3,10 @@
 #include "app/ServiceConstants.h"
 #include "app/SettingsKeys.h"
 #include "platform/Analytics.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/Uuid.h"
 
@@ -28,6 +30,8 @@ bool AppDelegate::launch(const std::function<void()>& buildRootScreen) {
 }
 
 void AppDelegate::start() {
+  if (int removed = Files::removeStaleTemporaries(Paths::home()))
+    Log::debug("removed " + std::to_string(removed) + " files left by an interrupted save");
   Analytics& analytics = Analytics::shared();
   analytics.start(service::kAnalyticsKey, service::kAnalyticsReportPolicy);
   analytics.setAppVersion(DIALBRIDGE_VERSION);

@@ -63,16 +63,22 @@ void MJCodeManager::resetShared() {
 std::filesystem::path MJCodeManager::filePath() { return Paths::documents() / "MJCodes.dat"; }
 
 void MJCodeManager::setTheMCodes() {
-  mJCodes_.clear();
+  auto load = [] {
+    std::vector<MJCodeModel> loaded;
+    for (auto& row : MCodeArchive::load(filePath(), kKeys)) loaded.push_back({row[0], row[1]});
+    return loaded;
+  };
+  mJCodes_ = load();
   SettingsStore& settings = SettingsStore::standard();
   std::optional<std::string> first = settings.get(settings::kFirest);
   if (!first || first->empty()) {
     settings.set(settings::kFirest, "NO");
-    firestUse();
+    // Seeding writes the whole file: only when there are no numbers to lose.
+    if (mJCodes_.empty()) {
+      firestUse();
+      mJCodes_ = load();
+    }
   }
-  std::vector<MJCodeModel> loaded;
-  for (auto& row : MCodeArchive::load(filePath(), kKeys)) loaded.push_back({row[0], row[1]});
-  mJCodes_ = std::move(loaded);
 }
 
 void MJCodeManager::firestUse() {

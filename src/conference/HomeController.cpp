@@ -160,7 +160,7 @@ void HomeController::showIntroduce() {
 void HomeController::resumePendingVerification() {
   SettingsStore& store = SettingsStore::standard();
   if (store.get(settings::kVerifyIn) != "YES") return;
-  double now = std::floor(MainLoop::main().now());
+  double now = MainLoop::main().now();  // as it is: rounding it down kept a code up to a second longer
   double sent = wholeSeconds(store.get(settings::kVerifyTime).value_or(""));
   if (now - sent > kVerifyLifetime) {
     store.set(settings::kVerifyIn, "NO");
@@ -406,7 +406,7 @@ void HomeController::chairpersonChose(int index) {
   switch (index) {
     case 0:  // call-back
       if (request_.busy()) return;
-      waitSysModel_.accessCode = SettingsStore::standard().get(settings::kAccessCode);
+      waitSysModel_.accessCode = accessCode();  // the number dialling would use
       waitSysModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
       waitSysModel_.conferenceId = record->mCode;
       send(GatewayEndpoint::url(), waitSysModel_.modelToJson(), kTagCallBack);

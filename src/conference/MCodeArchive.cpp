@@ -33,25 +33,16 @@ bool decode(const std::string& text, const std::vector<std::string>& keys, std::
 }
 }  // namespace
 
-fs::path MCodeArchive::corruptName(const fs::path& file) {
-  fs::path candidate = file.string() + ".corrupt";
-  for (int n = 2; Files::exists(candidate); ++n) candidate = file.string() + ".corrupt." + std::to_string(n);
-  return candidate;
-}
-
 std::vector<MCodeArchive::Row> MCodeArchive::load(const fs::path& file, const std::vector<std::string>& keys) {
   std::vector<Row> rows;
   if (!Files::exists(file)) return rows;
   std::optional<std::string> text = Files::read(file);
   if (text && decode(*text, keys, rows)) return rows;
   rows.clear();
-  fs::path aside = corruptName(file);
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) {
-    Log::debug("cannot decode " + file.string() + ", and moving it aside failed: " + ec.message());
+  if (auto aside = Files::moveAside(file)) {
+    Log::debug("cannot decode " + file.string() + ", moved to " + aside->string());
   } else {
-    Log::debug("cannot decode " + file.string() + ", moved to " + aside.string());
+    Log::debug("cannot decode " + file.string() + ", and moving it aside failed");
   }
   return rows;
 }

@@ -23,10 +23,6 @@ class MCodeArchive {
   // when the write failed (logged); the old file is then untouched.
   static bool save(const std::filesystem::path& file, const std::vector<std::string>& keys,
                    const std::vector<Row>& rows);
-
-  // Where an unreadable file is moved: file + ".corrupt", or ".corrupt.2", ".corrupt.3", ...
-  // when that name is taken.
-  static std::filesystem::path corruptName(const std::filesystem::path& file);
 };
 
 }  // namespace dialbridge

@@ -163,13 +163,17 @@ void CloudContactsManager::deleteContacts(PersonList& kept, const PersonList& en
                               [&](const PersonInfosPtr& contact) { return contact->userId == entry->userId; });
     if (found == kept.end()) continue;
     PersonInfos& contact = **found;
+    bool cleared = false;
     for (std::string* number : {&contact.phone, &contact.phone1, &contact.phone2}) {
-      if (*number == entry->phone) {
+      if (present(*number) && *number == entry->phone) {
         number->clear();
+        cleared = true;
         break;
       }
     }
-    if (!present(contact.phone) && !present(contact.phone1) && !present(contact.phone2)) kept.erase(found);
+    // Only a contact that just lost its last number goes: one that had none (an e-mail
+    // address only) is not the entry's contact.
+    if (cleared && !present(contact.phone) && !present(contact.phone1) && !present(contact.phone2)) kept.erase(found);
   }
 }
 

@@ -97,14 +97,14 @@ std::string CommonRequest::sent(std::string text) {
   return text;
 }
 
-void CommonRequest::readCommon(const Json& reply, unsigned keys) {
+void CommonRequest::readCommon(Json& reply, unsigned keys) {
   if (keys & kResult) rpresult = ReplyReader::text(reply, "result");
   if (keys & kDesc) rpdesc = ReplyReader::text(reply, "desc");
   if (keys & kSerialId) rpserialId = ReplyReader::text(reply, "serialId");
   if (keys & kRespSerialId) respSerialId = ReplyReader::text(reply, "respSerialId");
   if (keys & kExtRespData) {
-    const Json* ext = ReplyReader::member(reply, "extRespData");
-    extRespData = ext ? *ext : Json();
+    auto ext = reply.is_object() ? reply.find("extRespData") : reply.end();
+    extRespData = ext != reply.end() ? std::move(*ext) : Json();
   }
 }
 

@@ -77,8 +77,10 @@ class CommonRequest {
     kExtRespData = 16,
     kAllReplyKeys = 31,
   };
-  // Reads the given common keys from a parsed reply (an absent key clears the field).
-  void readCommon(const Json& reply, unsigned keys);
+  // Reads the given common keys from a parsed reply (an absent key clears the field);
+  // "extRespData" is moved out of the reply, never copied.
+  void readCommon(Json& reply, unsigned keys);
+  void readCommon(Json&& reply, unsigned keys) { readCommon(reply, keys); }
   // The device identifier from the setting "UUIDKEY".
   static Text deviceId();
 };

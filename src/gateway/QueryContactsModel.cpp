@@ -22,10 +22,10 @@ void QueryContactsModel::jsonToModel(std::string_view text) {
   Json reply = ReplyReader::parseReply(text);
   readCommon(reply, kAllReplyKeys);
   std::vector<Json> list;
-  const Json* data = ReplyReader::member(reply, "contactData");
-  if (data && data->is_array()) {
-    for (const Json& element : *data) {
-      if (element.is_object()) list.push_back(element);
+  auto data = reply.find("contactData");
+  if (data != reply.end() && data->is_array()) {
+    for (Json& element : *data) {
+      if (element.is_object()) list.push_back(std::move(element));
     }
   }
   rpContactDatas = std::move(list);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Log.h"
+
 namespace dialbridge {
 
 namespace {
@@ -17,11 +19,30 @@ std::int32_t clamp32(long double v) {
   return static_cast<std::int32_t>(v);
 }
 
+// "rp==" and the reply as the debug log shows it: cut after a few kilobytes, and control
+// characters escaped so that a reply cannot write to the terminal.
+std::string logLine(std::string_view text) {
+  constexpr std::size_t kShown = 4096;
+  std::string line = "rp==";
+  for (char c : text.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      line += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    } else {
+      line += c;
+    }
+  }
+  if (text.size() > kShown) line += "... (" + std::to_string(text.size()) + " bytes)";
+  return line;
+}
+
 }  // namespace
 
 Json ReplyReader::parseReply(std::string_view text) {
+  if (Log::verbose()) Log::debug(logLine(text));
   if (text.size() > kMaxReplyBytes) return Json::object();
-  auto parsed = parseJsonLenient(text);
+  auto parsed = parseJsonLenient(text, kMaxReplyValues);
   if (!parsed || !parsed->is_object()) return Json::object();
   return std::move(*parsed);
 }

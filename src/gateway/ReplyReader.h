@@ -15,9 +15,14 @@ class ReplyReader {
  public:
   // Replies larger than this are not parsed.
   static constexpr std::size_t kMaxReplyBytes = 8u << 20;
+  // Replies with more keys and values than this are not parsed: a parse costs time per
+  // value, and this is far beyond a real reply (about 19,000 contacts) while an 8 MiB reply
+  // of tiny values would hold ten times more.
+  static constexpr std::size_t kMaxReplyValues = 250'000;
 
   // The reply's top-level object, parsed leniently as to Unicode. An empty object when the
-  // text is too large, is not JSON, or is not an object, so every key then reads as absent.
+  // text is too large or too deep, holds too many values, is not JSON, or is not an object,
+  // so every key then reads as absent.
   static Json parseReply(std::string_view text);
 
   // A member as text: strings as they are, numbers and booleans in their JSON form,

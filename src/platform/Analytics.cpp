@@ -13,6 +13,9 @@ namespace dialbridge {
 
 namespace {
 
+// A line keeps its keys in the order written: time and type first.
+using AnalyticsLine = nlohmann::ordered_json;
+
 double secondsSince1970() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -39,14 +42,14 @@ bool appendLine(const std::filesystem::path& file, const std::string& line) {
   return ok;
 }
 
-void writeRecord(Json record) {
-  std::string line = dumpJson(record) + "\n";
+void writeRecord(AnalyticsLine record) {
+  std::string line = record.dump(-1, ' ', false, AnalyticsLine::error_handler_t::replace) + "\n";
   auto file = Analytics::logFile();
   if (!appendLine(file, line)) Log::debug("analytics: cannot write " + file.string());
 }
 
-Json makeRecord(const char* type) {
-  Json record = Json::object();
+AnalyticsLine makeRecord(const char* type) {
+  AnalyticsLine record = AnalyticsLine::object();
   record["time"] = secondsSince1970();
   record["type"] = type;
   return record;
@@ -62,7 +65,7 @@ Analytics& Analytics::shared() {
 std::filesystem::path Analytics::logFile() { return Paths::home() / "analytics.jsonl"; }
 
 void Analytics::start(const std::string& appKey, int reportPolicy, const std::string& channel) {
-  Json record = makeRecord("start");
+  AnalyticsLine record = makeRecord("start");
   record["appKey"] = appKey;
   record["reportPolicy"] = reportPolicy;
   record["channel"] = channel;
@@ -71,14 +74,14 @@ void Analytics::start(const std::string& appKey, int reportPolicy, const std::st
 }
 
 void Analytics::setAppVersion(const std::string& version) {
-  Json record = makeRecord("version");
+  AnalyticsLine record = makeRecord("version");
   record["version"] = version;
   std::lock_guard lock(mutex_);
   writeRecord(std::move(record));
 }
 
 void Analytics::beginLogPageView(const std::string& page) {
-  Json record = makeRecord("pageBegin");
+  AnalyticsLine record = makeRecord("pageBegin");
   record["page"] = page;
   std::lock_guard lock(mutex_);
   openPages_[page] = std::chrono::steady_clock::now();
@@ -86,7 +89,7 @@ void Analytics::beginLogPageView(const std::string& page) {
 }
 
 void Analytics::endLogPageView(const std::string& page) {
-  Json record = makeRecord("pageEnd");
+  AnalyticsLine record = makeRecord("pageEnd");
   record["page"] = page;
   std::lock_guard lock(mutex_);
   if (auto it = openPages_.find(page); it != openPages_.end()) {
@@ -97,7 +100,7 @@ void Analytics::endLogPageView(const std::string& page) {
 }
 
 void Analytics::event(const std::string& eventId) {
-  Json record = makeRecord("event");
+  AnalyticsLine record = makeRecord("event");
   record["event"] = eventId;
   std::lock_guard lock(mutex_);
   writeRecord(std::move(record));

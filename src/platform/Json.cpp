@@ -2,13 +2,45 @@
 
 namespace dialbridge {
 
-std::optional<Json> parseJson(std::string_view text) {
+JsonShape measureJson(std::string_view text) {
+  JsonShape shape;
+  int depth = 0;
+  bool inString = false;
+  std::size_t separators = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      ++separators;
+      if (++depth > shape.depth) shape.depth = depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == ',' || c == ':') {
+      ++separators;
+    }
+  }
+  shape.values = separators + 1;
+  return shape;
+}
+
+std::optional<Json> parseJson(std::string_view text, std::size_t maxValues) {
+  const JsonShape shape = measureJson(text);
+  if (shape.depth > kMaxJsonDepth || shape.values > maxValues) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
 
-std::optional<Json> parseJsonLenient(std::string_view text) { return parseJson(repairJsonText(text)); }
+std::optional<Json> parseJsonLenient(std::string_view text, std::size_t maxValues) {
+  return parseJson(repairJsonText(text), maxValues);
+}
 
 namespace {
 

@@ -24,16 +24,14 @@ void SettingsStore::setStandard(std::shared_ptr<SettingsStore> store) {
 }
 
 JsonSettingsStore::JsonSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return;
   auto text = Files::read(file_);
-  if (!text) return;
-  auto doc = parseJson(*text);
+  auto doc = text ? parseJson(*text) : std::nullopt;
   if (!doc || !doc->is_object()) {
-    // Keep the unreadable file for inspection instead of overwriting it.
-    auto aside = file_;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    Log::debug("settings file unreadable, moved to " + aside.string());
+    // Keep the unreadable file (and any earlier one) for inspection instead of overwriting it.
+    auto aside = Files::moveAside(file_);
+    Log::debug("settings file unreadable, " + (aside ? "moved to " + aside->string() : std::string("not moved")));
     return;
   }
   for (const auto& [key, value] : doc->items())

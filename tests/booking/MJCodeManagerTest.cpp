@@ -7,6 +7,7 @@
 #include "booking/MJCodeManager.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -78,6 +79,27 @@ TEST_F(MJCodeManagerTest, LabelsFollowTheLanguageInMemoryOnly) {
   setLanguage("zh-Hans");
   EXPECT_EQ(store().mJCodes()[0].mJCountry, "中国大陆(4008)");
   EXPECT_EQ(file()[0]["mJCountry"], "中国大陆(4008)");
+}
+
+// Renaming the file would orphan every user's numbers on upgrade: the name is pinned here.
+TEST_F(MJCodeManagerTest, NumbersAreFiledUnderTheirName) {
+  store().addJCodeCode("5551234567", "x");
+  auto text = Files::read(Paths::documents() / "MJCodes.dat");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("5551234567"), std::string::npos);
+}
+
+// A lost "firest" setting with the numbers file still there: the user's numbers stay and the
+// built-in rows are not written over them; only the setting comes back.
+TEST_F(MJCodeManagerTest, LostFirstUseSettingKeepsTheFile) {
+  store().addJCodeCode("5551234567", "x");
+  ASSERT_EQ(file().size(), 25u);
+  SettingsStore::standard().remove("firest");
+  MJCodeManager::resetShared();
+  EXPECT_EQ(store().mJCodes().size(), 25u);
+  EXPECT_EQ(file().size(), 25u);
+  EXPECT_TRUE(store().contains("5551234567"));
+  EXPECT_EQ(SettingsStore::standard().get("firest"), "NO");
 }
 
 }  // namespace

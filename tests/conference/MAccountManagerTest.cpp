@@ -94,5 +94,13 @@ TEST(MAccountManagerIsChinese, LastCharacterDecides) {
   }
 }
 
+// Renaming the file would orphan every user's accounts on upgrade: the name is pinned here.
+TEST_F(MAccountManagerTest, AccountsAreFiledUnderTheirName) {
+  MAccountManager::shareStance().addAccountAccount("pinned-host", "pw");
+  auto text = Files::read(Paths::documents() / "MAccounts.dat");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("pinned-host"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dialbridge

@@ -5,6 +5,7 @@
 #include "conference/MCodeManager.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "platform/Paths.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -111,6 +112,18 @@ TEST_F(MCodeManagerTest, AnUnreadableListFileIsMovedAsideAndTheOtherListStillLoa
   EXPECT_TRUE(store().MCreateCodes().empty());
   EXPECT_EQ(shown(kJoin), (std::vector<std::string>{"111*"}));
   EXPECT_EQ(Files::read(MCodeManager::filePath(kCreate).string() + ".corrupt"), "\x01garbage");
+}
+
+// Renaming a file would orphan every user's codes on upgrade: the names are pinned here.
+TEST_F(MCodeManagerTest, EachListIsFiledUnderItsOwnName) {
+  store().addMeetingCode("80001", "5678", "", kJoin);
+  store().addMeetingCode("80002", "1234", "", kCreate);
+  auto codes = [](const char* name) {
+    auto text = Files::read(Paths::documents() / name);
+    return text ? text->find("8000") == std::string::npos ? "" : text->substr(text->find("8000"), 5) : "absent";
+  };
+  EXPECT_EQ(codes("MJoinCodes.dat"), "80001");
+  EXPECT_EQ(codes("MCreateCodes.dat"), "80002");
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ TEST_F(CloudContactsTest, DeletingNumbers) {
   EXPECT_EQ(Files::read(CloudContactsManager::filePathFor("8001")).value_or("?").find('{'), std::string::npos);
 }
 
+// An entry whose number matches nothing of the first contact with its userId clears
+// nothing, so that contact stays, even when it has no number at all (e-mail only).
+TEST_F(CloudContactsTest, DeletingANumberThatDoesNotMatchKeepsTheContact) {
+  store.saveAccountContactsWith({contact("", "Mail Only", "", "", "", "m@x.cn"), contact("", "Phone", "555")}, "host");
+  store.deleteAccountContacts({shown("", "555"), shown("", "")}, "host");
+  EXPECT_EQ(kept(store.maUnSortAccountCons()), (std::vector<std::string>{":,,", ":555,,"}));
+  EXPECT_EQ(entries(store.getEmailByAccount("host")).size(), 1u);
+}
+
 TEST_F(CloudContactsTest, GatewayRecordsToContacts) {
   Json records = Json::parse(R"([
     {"userId":"1","userName":"张三","telephone":"111","phone1":"112","phone2":"113","email":"z@x.cn"},

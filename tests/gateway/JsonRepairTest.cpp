@@ -40,6 +40,29 @@ TEST(JsonRepair, ReplacesMalformedUtf8AndBadEscapes) {
   for (const auto& c : cases) EXPECT_EQ(repairJsonText(c.in), c.out) << c.in;
 }
 
+TEST(JsonRepair, ShapeIsMeasuredOutsideStrings) {
+  struct Case {
+    std::string text;
+    int depth;
+    std::size_t values;
+  } cases[] = {
+      {R"([[{"a":[]}]])", 4, 6},
+      {R"(["[[[[[,", "\"[[[,", {"{{{{":"]]]]"}])", 2, 6},
+      {"[[[", 3, 4},  // unclosed counts too
+      {"\"x" + std::string(100, ',') + "\"", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(measureJson(c.text).depth, c.depth);
+    EXPECT_EQ(measureJson(c.text).values, c.values);
+  }
+  EXPECT_FALSE(parseJson("[" + std::string(300, '[') + std::string(301, ']')));
+  EXPECT_FALSE(parseJsonLenient(std::string(300, '[') + std::string(300, ']')));
+  EXPECT_TRUE(parseJson(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')));
+  EXPECT_TRUE(parseJson("[1,2,3]", 4));
+  EXPECT_FALSE(parseJson("[1,2,3,4]", 4));
+}
+
 TEST(JsonRepair, LenientParseAcceptsWhatStrictRejects) {
   std::string text = "{\"desc\":\"caf\xe9 \\ud800 \\x\",\"result\":\"000\"}";
   EXPECT_FALSE(parseJson(text));

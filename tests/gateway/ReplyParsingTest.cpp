@@ -17,6 +17,7 @@
 #include "gateway/ReplyReader.h"
 #include "gateway/SendEmailModel.h"
 #include "gateway/WaitSysCallModel.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TextMetrics.h"
 #include "support/TempHome.h"
@@ -105,6 +106,67 @@ TEST_F(ReplyParsingTest, UnusableRepliesLeaveTheResultEmpty) {
   EXPECT_EQ(m.rpresult, "000");
 }
 
+// A hostile gateway's many values: a parse costs time per value, so past the budget the
+// reply is refused whole; many keys in one object parse in logarithmic time each.
+TEST_F(ReplyParsingTest, RepliesPastTheValueBudgetAreRefused) {
+  auto withKeys = [](std::size_t keys) {
+    std::string text = R"({"result":"000","extRespData":{)";
+    for (std::size_t i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return text + "}}";
+  };
+  const std::size_t budget = ReplyReader::kMaxReplyValues;
+  LoginModel m;
+  m.jsonToModel(withKeys(budget / 2 - 4));
+  EXPECT_TRUE(m.succeeded());
+  EXPECT_EQ(m.extRespData.size(), budget / 2 - 4);
+  EXPECT_EQ(m.extRespData["k1234"], 0);
+  m.jsonToModel(withKeys(budget / 2));
+  EXPECT_FALSE(m.succeeded());
+}
+
+// A hostile gateway's deep nesting: refused as malformed before any tree is built, so no
+// model copies or destroys a deep tree (60,000 levels overflowed the stack when copied).
+TEST_F(ReplyParsingTest, DeepNestingIsRefusedAsMalformed) {
+  auto nested = [](int depth, char open, char close) {
+    return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+  };
+  auto objects = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a":)";
+    text += "1";
+    text += std::string(static_cast<std::size_t>(depth), '}');
+    return text;
+  };
+  // depth counts the whole reply: the login reply adds one level around "extRespData", the
+  // contacts reply three around a contact's member.
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> value;
+    int depth;
+    bool accepted;
+  } cases[] = {
+      {"arrays at the limit", [&](int d) { return nested(d, '[', ']'); }, kMaxJsonDepth, true},
+      {"objects at the limit", objects, kMaxJsonDepth, true},
+      {"arrays past the limit", [&](int d) { return nested(d, '[', ']'); }, kMaxJsonDepth + 1, false},
+      {"60,000 arrays", [&](int d) { return nested(d, '[', ']'); }, 60000, false},
+      {"60,000 objects", objects, 60000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginModel login;
+    login.jsonToModel(R"({"result":"000","extRespData":)" + c.value(c.depth - 1) + "}");
+    EXPECT_EQ(login.succeeded(), c.accepted);
+    EXPECT_EQ(login.extRespData.is_null(), !c.accepted);
+    LoginModel copy = login;  // a copy of what was accepted stays within the stack
+    EXPECT_EQ(copy.extRespData, login.extRespData);
+
+    QueryContactsModel contacts;
+    contacts.jsonToModel(R"({"result":"000","contactData":[{"userId":"u","x":)" + c.value(c.depth - 3) + "}]}");
+    EXPECT_EQ(contacts.succeeded(), c.accepted);
+    EXPECT_EQ(contacts.rpContactDatas.size(), c.accepted ? 1u : 0u);
+  }
+}
+
 TEST_F(ReplyParsingTest, LenientUnicodeAndValueTypes) {
   LoginModel m;
   m.jsonToModel("{\"result\":\"000\",\"desc\":\"bad \xff utf8 \\ud800 and \\q\",\"loginType\":\"conf_emcee\"}");
@@ -119,6 +181,20 @@ TEST_F(ReplyParsingTest, LenientUnicodeAndValueTypes) {
   EXPECT_FALSE(m.rpserialId);
   EXPECT_FALSE(m.respSerialId);
   EXPECT_FALSE(m.rpLoginType);
+}
+
+TEST_F(ReplyParsingTest, VerboseLogShowsEveryReply) {
+  Log::setVerbose(true);
+  ::testing::internal::CaptureStderr();
+  LoginModel m;
+  m.jsonToModel(R"({"result":"000","desc":"ok\u001b"})");
+  m.jsonToModel("{\"desc\":\"\x1b[2J" + std::string(10000, 'x') + "\"}");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  Log::setVerbose(false);
+  EXPECT_THAT(log, ::testing::HasSubstr(R"(rp=={"result":"000","desc":"ok\u001b"})"));
+  EXPECT_THAT(log, ::testing::HasSubstr("rp=={\"desc\":\"\\x1b[2Jxxx"));
+  EXPECT_THAT(log, ::testing::HasSubstr("... (10015 bytes)"));
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
 }
 
 TEST(ReplyReaderTest, LenientIntegersAndBooleans) {

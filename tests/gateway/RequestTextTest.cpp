@@ -252,13 +252,15 @@ TEST_F(RequestTextTest, ValuesAreEscapedAndRoundTrip) {
     m.account = value;
     m.salutatory = value;
     m.recordFlag = "0";
-    auto parsed = parseJson(m.modelToJson());
+    const std::string text = m.modelToJson();
+    auto parsed = parseJson(text);
     ASSERT_TRUE(parsed) << value;
     EXPECT_EQ((*parsed)["salutatory"], value);
     EXPECT_EQ((*parsed)["account"], value);
     EXPECT_EQ((*parsed)["recordFlag"], "0");
     std::vector<std::string> keys;
-    for (const auto& item : parsed->items()) keys.push_back(item.key());
+    const auto written = nlohmann::ordered_json::parse(text);  // keys in the order written
+    for (const auto& item : written.items()) keys.push_back(item.key());
     EXPECT_THAT(keys, ::testing::ElementsAre("sender", "command", "account", "startTime", "endTime", "salutatory",
                                              "recordFlag", "timestamp", "serialId", "verifyData", "extData"));
     EXPECT_EQ((*parsed)["startTime"], "(null)");

@@ -42,7 +42,8 @@ TEST(SettingsStore, ConcurrentWritersLoseNothing) {
   }
   JsonSettingsStore reopened(file);
   for (int t = 0; t < 4; ++t)
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(reopened.get("k" + std::to_string(t) + "_" + std::to_string(i)), std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+      EXPECT_EQ(reopened.get("k" + std::to_string(t) + "_" + std::to_string(i)), std::to_string(i));
 }
 
 TEST(SettingsStore, UnreadableFileIsKeptAside) {
@@ -54,4 +55,35 @@ TEST(SettingsStore, UnreadableFileIsKeptAside) {
   auto aside = file;
   aside += ".corrupt";
   EXPECT_EQ(Files::read(aside), "{not json");
+}
+
+TEST(SettingsStore, EachUnreadableFileIsKeptAside) {
+  test::TempHome home;
+  auto file = home.path() / "s.json";
+  for (const char* text : {"{first", "{second", "[\"third\"]"}) {
+    ASSERT_TRUE(Files::writeAtomically(file, text));
+    JsonSettingsStore store(file);
+    EXPECT_FALSE(store.get("anything"));
+  }
+  EXPECT_EQ(Files::read(file.string() + ".corrupt"), "{first");
+  EXPECT_EQ(Files::read(file.string() + ".corrupt.2"), "{second");
+  EXPECT_EQ(Files::read(file.string() + ".corrupt.3"), "[\"third\"]");
+}
+
+// A FIFO or a link to a device in place of the file: start empty at once and keep it aside.
+TEST(SettingsStore, NotAFileIsKeptAsideWithoutWaiting) {
+  test::TempHome home;
+  auto fifo = home.path() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto device = home.path() / "device.json";
+  std::filesystem::create_symlink("/dev/zero", device);
+  for (const auto& file : {fifo, device}) {
+    SCOPED_TRACE(file.string());
+    JsonSettingsStore store(file);
+    EXPECT_FALSE(store.get("anything"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file.string() + ".corrupt")));
+    store.set("k", "v");
+    EXPECT_EQ(JsonSettingsStore(file).get("k"), "v");
+  }
 }

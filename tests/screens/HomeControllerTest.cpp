@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "ScreenTest.h"
 #include "app/ServiceConstants.h"
 #include "booking/CreateMCodeController.h"
@@ -457,6 +459,31 @@ TEST_F(HomeControllerTest, APendingVerificationIsResumedOnlyWithin299Seconds) {
       EXPECT_EQ(settings().get("VERIFY_IN"), "NO");
     }
   }
+}
+
+// Whole seconds are taken of the stored time only: with the clock between two seconds, a code
+// sent 299 whole seconds ago (and a quarter) has lapsed half a second past the limit.
+TEST_F(HomeControllerTest, APendingVerificationLapsesOnTheClockAsItIs) {
+  home.loop().advance(std::ceil(home.loop().now()) - home.loop().now() + 0.5);
+  char sentAt[64];
+  std::snprintf(sentAt, sizeof sentAt, "%.6f", std::floor(home.loop().now()) - 299 + 0.25);
+  settings().set("VERIFY_IN", "YES");
+  settings().set("VERIFY_TIME", sentAt);
+  settings().set("VERIFY_PHONE", kPhone);
+  open();
+  EXPECT_EQ(nav->count(), 1);
+  EXPECT_EQ(settings().get("VERIFY_IN"), "NO");
+}
+
+// Call-back sends the access number that dialling would use, the default one when unset.
+TEST_F(HomeControllerTest, CallBackFallsBackToTheDefaultAccessNumber) {
+  settings().remove("accessCode");
+  codes().addMeetingCode("90001", "1234", "", 1);
+  HomeController& screen = open();
+  openChairpersonMenu(screen);
+  Presenter::shared().answerActionSheet(0);
+  EXPECT_EQ(field(http.last(), "command"), "Command_TORVAN_OutboundNotify");
+  EXPECT_EQ(field(http.last(), "accessCode"), service::kDefaultAccessNumber);
 }
 
 TEST_F(HomeControllerTest, IntroductionShowsOnceAndOtherButtonsOpenTheirScreens) {

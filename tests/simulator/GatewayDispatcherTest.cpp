@@ -100,7 +100,8 @@ TEST_F(GatewayDispatcherTest, ReplyEchoesTheSerialAndKeepsTheKeyOrder) {
   const Json reply = *parseJson(text);
   EXPECT_EQ(reply["serialId"], "0A0B0C0D-1111-2222-3333-444455556666");
   std::vector<std::string> keys;
-  for (auto& [key, value] : reply.items()) keys.push_back(key);
+  const auto written = nlohmann::ordered_json::parse(text);  // keys in the order written
+  for (auto& [key, value] : written.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"result", "desc", "serialId", "respSerialId", "confProperty",
                                             "onlineUserInfo", "offUserInfo"}));
   const Json& chair = reply["onlineUserInfo"][0];
@@ -158,6 +159,36 @@ TEST_F(GatewayDispatcherTest, OddInputNeverBreaksTheGateway) {
   for (const std::string& body : bodies) {
     const Json reply = send(body);
     EXPECT_NE(reply.value("result", "000"), "000") << body.substr(0, 80);
+  }
+}
+
+// Requests of 1 MiB shaped to cost the most (many keys, deep nesting, many values) are
+// refused as not JSON before a tree is built; the same request without the bulk passes.
+TEST_F(GatewayDispatcherTest, CostlyRequestShapesAreRefusedUnparsed) {
+  Json state = request("Command_TORVAN_QueryConfRealtimeInfo", kState);
+  auto padded = [&](const std::string& member) {
+    std::string text = state.dump();
+    return text.insert(1, "\"pad\":" + member + ",");
+  };
+  std::string keys = "{";
+  for (int i = 0; keys.size() < (1 << 20) - 16; ++i) keys += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+  keys += "}";
+  std::string values = "[0";
+  while (values.size() < (1 << 20) - 16) values += ",0";
+  values += "]";
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* result;
+  } cases[] = {
+      {"95,000 keys", padded(keys), result::kNotJson},
+      {"half a million values", padded(values), result::kNotJson},
+      {"deep nesting", padded(std::string(500000, '[') + std::string(500000, ']')), result::kNotJson},
+      {"a few values", padded("[1,2,3]"), "000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(send(c.body)["result"], c.result);
   }
 }
 

@@ -326,6 +326,30 @@ TEST_F(GatewayIntegrationTest, NotificationEmailGoesToTheOutbox) {
   EXPECT_EQ(roundTrip(mail), "010");
 }
 
+// The client posts its JSON as application/x-www-form-urlencoded: bodies up to 1 MiB are
+// answered whatever the content type says (the HTTP library's own form limit was 8 KiB).
+TEST_F(GatewayIntegrationTest, LargeRequestsWithTheClientsHeadersUpToOneMiB) {
+  SendEmailModel mail;
+  mail.conferenceId = "80001";
+  std::string receivers;
+  for (int i = 0; i < 50; ++i) {
+    receivers += (i ? "," : "") + std::string("participant.") + std::to_string(i) + "@conference-guests.example.com";
+  }
+  mail.receiver = receivers;
+  mail.topic = std::string(6000, 't');
+  mail.idType = "conf_nonvote";
+  mail.accessCode = "4008190000";
+  mail.confStartTime = "2025-12-06 15:00:00";
+  mail.organizer = "org";
+  ASSERT_GT(mail.modelToJson().size(), 8192u);
+  EXPECT_EQ(roundTrip(mail), "000");
+  EXPECT_EQ(server_.service().outbox().size(), 50u);
+
+  // Past 1 MiB the request is refused without a reply the client could read.
+  mail.topic = std::string(1 << 20, 't');
+  EXPECT_EQ(roundTrip(mail), "");
+}
+
 TEST_F(GatewayIntegrationTest, CloudContactsPerCodeAndAccount) {
   QueryContactsModel contacts;
   contacts.conferenceId = "80001";

@@ -1,9 +1,14 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/Json.h"
 #include "simulator/GatewayCrypto.h"
@@ -65,6 +70,121 @@ TEST(GatewayServerTest, ServesTheEndpointPagesAndProbe) {
   server.stop();
   EXPECT_FALSE(client.Get("/probe"));
   EXPECT_GT(server.start(port), 0);  // restarts on the same port
+}
+
+// A raw connection to the server, for clients that misbehave.
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    timeval wait{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  }
+  ~RawClient() { ::close(fd_); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return connected_; }
+  void send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+  // Everything the server sends until it closes (or 10 s pass).
+  std::string readToClose() {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    return got;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+// Clients that trickle a request a byte at a time, or connect and send nothing, hold no
+// worker: others are answered meanwhile, and each is dropped when its whole-request time
+// is up however steadily it trickles.
+TEST(GatewayServerTest, TricklingAndIdleClientsHoldNothing) {
+  GatewayServer::Options options = quiet();
+  options.threads = 4;
+  options.readSeconds = 1;
+  GatewayServer server(options);
+  const int port = server.start(0);
+  ASSERT_GT(port, 0);
+
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < 70; ++i) slow.push_back(std::make_unique<RawClient>(port));
+  std::atomic<bool> trickling{true};
+  std::thread trickle([&] {
+    const std::string request = "POST /confmobilegw/mobile.do HTTP/1.1\r\nHost: x\r\n";
+    for (size_t i = 0; i < request.size() && trickling; ++i) {
+      for (size_t k = 0; k < slow.size(); k += 2) slow[k]->send(request.substr(i, 1));  // the others stay idle
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+
+  httplib::Client client("127.0.0.1", port);
+  auto reply = client.Post("/confmobilegw/mobile.do", stateRequest("80001", "S1"), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(parseJson(reply->body)->value("result", ""), "000");
+
+  for (auto& c : slow) {
+    ASSERT_TRUE(c->connected());
+    EXPECT_EQ(c->readToClose().rfind("HTTP/1.1 408", 0), 0u);
+  }
+  trickling = false;
+  trickle.join();
+}
+
+TEST(GatewayServerTest, ConnectionsPastTheCapAreTurnedAway) {
+  GatewayServer::Options options = quiet();
+  options.maxConnections = 8;
+  GatewayServer server(options);
+  const int port = server.start(0);
+  ASSERT_GT(port, 0);
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<RawClient>(port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the server take them in
+  RawClient late(port);
+  EXPECT_EQ(late.readToClose().rfind("HTTP/1.1 503", 0), 0u);
+  idle.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  httplib::Client client("127.0.0.1", port);
+  EXPECT_EQ(client.Get("/probe")->status, 204);
+}
+
+// Stopping drops the clients still sending; it does not wait for them.
+TEST(GatewayServerTest, StopsWhileClientsTrickle) {
+  GatewayServer::Options options = quiet();
+  options.readSeconds = 60;
+  GatewayServer server(options);
+  const int port = server.start(0);
+  ASSERT_GT(port, 0);
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < 64; ++i) {
+    slow.push_back(std::make_unique<RawClient>(port));
+    slow.back()->send("P");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  server.stop();
+  for (auto& c : slow) EXPECT_EQ(c->readToClose(), "");
+}
+
+// The client's own headers, a body over the library's usual 8 KiB form limit and up to 1 MiB.
+TEST(GatewayServerTest, FormEncodedBodiesUpToOneMiB) {
+  GatewayServer server(quiet());
+  const int port = server.start(0);
+  ASSERT_GT(port, 0);
+  httplib::Client client("127.0.0.1", port);
+  httplib::Headers headers = {{"Connection", "Keep-Alive"}};
+  std::string request = stateRequest("80001", "S1");
+  request.insert(1, "\"padding\":\"" + std::string(900000, 'p') + "\",");
+  auto reply = client.Post("/confmobilegw/mobile.do", headers, request, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(parseJson(reply->body)->value("result", ""), "000");
 }
 
 TEST(GatewayServerTest, ManyClientsAtOnceWhileTheStateChanges) {
