@@ -29,8 +29,6 @@ namespace {
 
 constexpr char kPageHome[] = "首页";
 constexpr char kPageChairMenu[] = "会议召集页面";
-constexpr char kLanguage[] = "zh_CN";
-constexpr char kEmceeLogin[] = "conf_emcee";
 constexpr char kMarkSelected[] = "phoneSelectH.png";
 constexpr char kMarkNormal[] = "phoneSelectN.png";
 constexpr double kRowHeight = 50;
@@ -102,7 +100,6 @@ void HomeController::viewDidLoad() {
   showPage(0);
   setTheTableViewDatas();
 
-  inputProtect_ = std::make_unique<InputProtect>(5, 180.0, 300.0);
   waitView_ = UIWaitView::make(localized("other_vender"));
 
   // Later screens find the address book ready.
@@ -110,10 +107,8 @@ void HomeController::viewDidLoad() {
 
   resumePendingVerification();
 
-  std::weak_ptr<UiObject> weak = weak_from_this();
-  activeObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiAppBecomeActive, [this, weak] {
-    if (auto self = weak.lock()) dispatch([this] { appBecomeActive(); });
-  });
+  activeObserver_ = NotificationCenter::defaultCenter().observe(
+      service::kNotiAppBecomeActive, whileAlive([this] { dispatch([this] { appBecomeActive(); }); }));
 
   showIntroduce();
 }
@@ -170,17 +165,15 @@ void HomeController::resumePendingVerification() {
   model->telephone = store.get(settings::kVerifyPhone);
   model->respSerialId = store.get(settings::kVerifySerialId);
   // Pushed once this screen is on screen: it is still loading as the root here.
-  std::weak_ptr<UiObject> weak = weak_from_this();
-  MainLoop::main().post([this, weak, model] {
-    auto self = weak.lock();
-    if (!self || navigationController() == nullptr) return;
+  MainLoop::main().post(whileAlive([this, model] {
+    if (navigationController() == nullptr) return;
     dispatch([this, model] {
       auto vender = std::make_shared<VenderViewController>();
       vender->phoneModel = model;
       vender->viewType = 1;
       navigationController()->push(vender);
     });
-  });
+  }));
 }
 
 // --- tables ------------------------------------------------------------------------------
@@ -289,18 +282,16 @@ void HomeController::createMeeting() {
 
 void HomeController::continueEntry(const std::shared_ptr<MCodeModel>& record) {
   if (codeType_ == 0) {
-    enterTheConf(*record);
+    entry_.dialIn(record->mCode, record->mPassword, false);
   } else {
-    checkTheCode(*record);
+    entry_.checkChairperson(record->mCode, record->getThePassword());
   }
 }
 
 void HomeController::showPasswordPrompt() {
-  std::weak_ptr<UiObject> weak = weak_from_this();
   auto alert = AlertView::make(localized("other_notice"), localized("home_note2"), localized("other_cancel"),
-                               {localized("other_confirm")}, [this, weak](AlertView& prompt, int index) {
-                                 auto self = weak.lock();
-                                 if (!self || index != 1) return;
+                               {localized("other_confirm")}, whileAlive([this](AlertView& prompt, int index) {
+                                 if (index != 1) return;
                                  auto record = selectedRecord(codeType_);
                                  if (!record) {
                                    showNoticeWithKey(localizationKey("home_note0"));
@@ -310,7 +301,7 @@ void HomeController::showPasswordPrompt() {
                                  record->setThePassword(prompt.textField().text);
                                  continueEntry(record);
                                  changed();
-                               });
+                               }));
   alert->setTag(kAlertPassword);
   alert->setStyle(AlertView::Style::SecureTextInput);
   alert->textField().tag = kPasswordField;
@@ -350,51 +341,14 @@ void HomeController::hideIntroduce() { vIntroduce.hidden = true; }
 
 // --- entering a conference -----------------------------------------------------------------
 
-std::string HomeController::setting(const char* key) const { return SettingsStore::standard().get(key).value_or(""); }
-
-std::string HomeController::accessCode() const {
-  // Seeded at launch; the default number stands in should the seeding not have run.
-  auto value = SettingsStore::standard().get(settings::kAccessCode);
-  return value && !value->empty() ? *value : std::string(service::kDefaultAccessNumber);
-}
-
-bool HomeController::send(const std::string& url, const std::string& body, int tag, bool shortTimeout) {
-  if (request_.busy()) return false;
-  request_.set(shortTimeout ? HttpService::grabURL5S(url, body, this, tag)
-                            : HttpService::grabURL(url, body, this, tag));
-  return true;
-}
-
-void HomeController::enterTheConf(const MCodeModel& record) {
-  if (request_.busy()) return;
-  enterConfModel_.conferenceId = record.mCode;
-  enterConfModel_.password = record.mPassword;
-  enterConfModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
-  enterConfModel_.language = kLanguage;
-  waitView_->showWaitView();
-  send(GatewayEndpoint::url(), enterConfModel_.modelToJson(), kTagEnterConf);
-}
-
-void HomeController::checkTheCode(const MCodeModel& record) {
-  if (request_.busy()) return;
-  loginModel_.language = kLanguage;
-  loginModel_.loginId = record.mCode;
-  loginModel_.password = record.getThePassword();
-  loginModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
-  waitView_->showWaitView();
-  send(GatewayEndpoint::url(), loginModel_.modelToJson(), kTagCheckCode);
-}
-
-void HomeController::callTheCode() { Telephony::shared().dial("tel:" + accessCode()); }
-
 void HomeController::showChairpersonMenu() {
   Analytics::shared().beginLogPageView(kPageChairMenu);
-  std::weak_ptr<UiObject> weak = weak_from_this();
+  auto chose = whileAlive([this](int index) { chairpersonChose(index); });
   auto sheet = ActionSheet::make(localized("home_note8"),
                                  {localized("home_note9"), localized("home_note10"), localized("home_note11")},
-                                 localized("other_cancel"), [this, weak](ActionSheet&, int index) {
+                                 localized("other_cancel"), [chose](ActionSheet&, int index) {
                                    Analytics::shared().endLogPageView(kPageChairMenu);
-                                   if (auto self = weak.lock()) chairpersonChose(index);
+                                   chose(index);
                                  });
   sheet->setTag(kMenuChairperson);
   sheet->show();
@@ -405,15 +359,10 @@ void HomeController::chairpersonChose(int index) {
   if (!record) return;
   switch (index) {
     case 0:  // call-back
-      if (request_.busy()) return;
-      waitSysModel_.accessCode = accessCode();  // the number dialling would use
-      waitSysModel_.telephone = SettingsStore::standard().get(settings::kTelephone);
-      waitSysModel_.conferenceId = record->mCode;
-      send(GatewayEndpoint::url(), waitSysModel_.modelToJson(), kTagCallBack);
-      waitView_->showWaitView();
+      entry_.callBack(record->mCode);
       break;
     case 1:  // dial-in
-      enterTheConf(*record);
+      entry_.dialIn(record->mCode, record->mPassword, true);
       break;
     case 2:  // live control
       openTheMeetingControl(record->mCode);
@@ -433,12 +382,10 @@ void HomeController::openTheMeetingControl(const std::string& code) {
 
 void HomeController::showCodeMenu(int row) {
   const std::string code = shownCodes()[static_cast<std::size_t>(row)]->mCode;
-  std::weak_ptr<UiObject> weak = weak_from_this();
   auto sheet = ActionSheet::make(formatText(localized("home_note4"), {code}),
                                  {localized("home_note3"), localized("other_edit"), localized("other_del")},
-                                 localized("other_cancel"), [this, weak, row](ActionSheet&, int index) {
-                                   if (auto self = weak.lock()) codeMenuChose(row, index);
-                                 });
+                                 localized("other_cancel"),
+                                 whileAlive([this, row](ActionSheet&, int index) { codeMenuChose(row, index); }));
   sheet->setTag(row);
   sheet->show();
 }
@@ -463,11 +410,10 @@ void HomeController::codeMenuChose(int row, int index) {
       currentDeleteTag_ = row;
       currentDelete_ = codes[static_cast<std::size_t>(row)];
       currentDeleteType_ = codeType_;
-      std::weak_ptr<UiObject> weak = weak_from_this();
       auto alert = AlertView::make(localized("other_notice"), localized("home_note5"), localized("other_cancel"),
-                                   {localized("other_confirm")}, [this, weak](AlertView&, int answer) {
-                                     if (auto self = weak.lock(); self && answer == 1) deleteConfirmed();
-                                   });
+                                   {localized("other_confirm")}, whileAlive([this](AlertView&, int answer) {
+                                     if (answer == 1) deleteConfirmed();
+                                   }));
       alert->setTag(kAlertDelete);
       alert->show();
       break;
@@ -504,84 +450,36 @@ void HomeController::deleteConfirmed() {
 
 // --- back from the call -------------------------------------------------------------------
 
-void HomeController::appBecomeActive() {
-  auto calls = Telephony::shared().currentCalls();
-  if (calls.empty()) return;
-  if (calls.front().callState == CallState::Connected && isRequestControl_) checkNetWork();
+void HomeController::appBecomeActive() { entry_.appBecameActive(); }
+
+// --- the entry's outcomes ------------------------------------------------------------------
+
+void HomeController::entryWaitChanged(bool waiting) {
+  dispatch([&] { waiting ? waitView_->showWaitView() : waitView_->hideWaitView(); });
 }
 
-void HomeController::checkNetWork() {
-  std::string url = ProbeHost::url();
-  if (url.empty()) url = GatewayEndpoint::baseUrl() + "/probe";
-  // With an exchange still under way the probe waits for the next return to the app.
-  if (!send(url, "", kTagProbe, true)) return;
-  isRequestControl_ = false;
+void HomeController::entryFailed(const char* messageKey) {
+  dispatch([&] { showNoticeWithKey(messageKey); });
 }
 
-// --- replies ----------------------------------------------------------------------------------
+void HomeController::entryConfirmedChairperson() {
+  dispatch([&] { showChairpersonMenu(); });
+}
 
-void HomeController::requestFinished(HttpServiceRequest& request) {
-  if (!request_.is(request)) return;
+void HomeController::entryCallBackPlaced() {
+  dispatch([&] { showNoticeWithKey(localizationKey("home_note13"))->setTag(kAlertCallBack); });
+}
+
+void HomeController::entryOffersControl() {
   dispatch([&] {
-    const int tag = static_cast<int>(request.tag());
-    if (tag != kTagProbe) waitView_->hideWaitView();
-    switch (tag) {
-      case kTagEnterConf:
-        enterConfModel_.jsonToModel(request.responseString());
-        if (enterConfModel_.succeeded()) {
-          if (codeType_ == 1) isRequestControl_ = true;
-          callTheCode();
-        } else {
-          showNoticeWithKey(localizationKey("home_note17"));
-        }
-        break;
-      case kTagCheckCode:
-        loginModel_.jsonToModel(request.responseString());
-        if (!loginModel_.succeeded()) {
-          inputProtect_->inputFailed();
-        } else if (loginModel_.rpLoginType == kEmceeLogin) {
-          showChairpersonMenu();
-        } else {
-          showNoticeWithKey(localizationKey("home_note12"));
-        }
-        break;
-      case kTagCallBack:
-        waitSysModel_.jsonToModel(request.responseString());
-        if (waitSysModel_.succeeded()) {
-          isRequestControl_ = true;
-          showNoticeWithKey(localizationKey("home_note13"))->setTag(kAlertCallBack);
-        } else {
-          showNoticeWithKey(localizationKey("home_note18"));
-        }
-        break;
-      case kTagProbe: {
-        std::weak_ptr<UiObject> weak = weak_from_this();
-        auto alert = AlertView::make(localized("other_notice"), localized("home_note14"), localized("other_cancel"),
-                                     {localized("other_enter")}, [this, weak](AlertView&, int index) {
-                                       auto self = weak.lock();
-                                       if (!self || index != 1) return;
-                                       isRequestControl_ = false;
-                                       if (auto record = selectedRecord(1)) openTheMeetingControl(record->mCode);
-                                     });
-        alert->setTag(kAlertOpenControl);
-        alert->show();
-        break;
-      }
-      default:
-        break;
-    }
-  });
-}
-
-void HomeController::requestFailed(HttpServiceRequest& request) {
-  if (!request_.is(request)) return;
-  dispatch([&] {
-    waitView_->hideWaitView();
-    if (request.tag() == kTagProbe) {
-      showNoticeWithKey(localizationKey("home_note6"));
-    } else {
-      showNoticeWithKey(localizationKey("home_note7"));
-    }
+    auto alert = AlertView::make(localized("other_notice"), localized("home_note14"), localized("other_cancel"),
+                                 {localized("other_enter")}, whileAlive([this](AlertView&, int index) {
+                                   if (index != 1) return;
+                                   entry_.setRequestControl(false);
+                                   if (auto record = selectedRecord(1)) openTheMeetingControl(record->mCode);
+                                 }));
+    alert->setTag(kAlertOpenControl);
+    alert->show();
   });
 }
 

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "conference/ConferenceEntry.h"
 #include "conference/MCodeManager.h"
-#include "gateway/EnterConfModel.h"
-#include "gateway/HttpService.h"
-#include "gateway/LoginModel.h"
-#include "gateway/WaitSysCallModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "screens/ScreenSupport.h"
@@ -17,18 +14,18 @@ namespace dialbridge {
 class InputProtect;
 class UIWaitView;
 
-// The root screen: the join and create (chairperson) code lists on two pages, and every
-// way into a conference with the selected code: dial-in (announce, then dial the access
-// number), call-back and live control for chairperson codes, after a login that proves the
-// chairperson role. Also opens the code editor, the host login and the settings, and
-// resumes a pending phone verification at load. Own it with std::make_shared.
-class HomeController : public ViewController, public TableDataSource, public HttpServiceDelegate {
+// The root screen: the join and create (chairperson) code lists on two pages, and the menus
+// into a conference with the selected code; the entry itself (dial-in, the chairperson check,
+// call-back, the probe on return) is a ConferenceEntry. Also opens the code editor, the host
+// login and the settings, and resumes a pending phone verification at load. Own it with
+// std::make_shared.
+class HomeController : public ViewController, public TableDataSource, public ConferenceEntry::Delegate {
  public:
-  // Request tags.
-  static constexpr int kTagEnterConf = 1000;
-  static constexpr int kTagCheckCode = 1001;
-  static constexpr int kTagCallBack = 1003;
-  static constexpr int kTagProbe = 1004;
+  // Request tags (of the entry's exchanges).
+  static constexpr int kTagEnterConf = ConferenceEntry::kTagEnterConf;
+  static constexpr int kTagCheckCode = ConferenceEntry::kTagCheckCode;
+  static constexpr int kTagCallBack = ConferenceEntry::kTagCallBack;
+  static constexpr int kTagProbe = ConferenceEntry::kTagProbe;
   // Alert and menu tags.
   static constexpr int kAlertPassword = 2000;
   static constexpr int kAlertCallBack = 2001;
@@ -51,8 +48,8 @@ class HomeController : public ViewController, public TableDataSource, public Htt
   int joinSelect() const { return joinSelect_; }
   int createSelect() const { return createSelect_; }
   // Waiting for the user's call to connect, to offer live control on return.
-  bool isRequestControl() const { return isRequestControl_; }
-  InputProtect* inputProtect() const { return inputProtect_.get(); }
+  bool isRequestControl() const { return entry_.isRequestControl(); }
+  InputProtect* inputProtect() const { return entry_.inputProtect(); }
   UIWaitView* waitView() const { return waitView_.get(); }
 
   // Screen height in points; decides how many rows a list shows without scrolling.
@@ -85,9 +82,12 @@ class HomeController : public ViewController, public TableDataSource, public Htt
   double rowHeight(const TableView& table, int section, int row) const override;
   void didSelectRow(TableView& table, int section, int row) override;
 
-  // HttpServiceDelegate
-  void requestFinished(HttpServiceRequest& request) override;
-  void requestFailed(HttpServiceRequest& request) override;
+  // ConferenceEntry::Delegate
+  void entryWaitChanged(bool waiting) override;
+  void entryFailed(const char* messageKey) override;
+  void entryConfirmedChairperson() override;
+  void entryCallBackPlaced() override;
+  void entryOffersControl() override;
 
  protected:
   void viewDidLoad() override;
@@ -113,42 +113,30 @@ class HomeController : public ViewController, public TableDataSource, public Htt
   // Flows.
   void continueEntry(const std::shared_ptr<MCodeModel>& record);
   void showPasswordPrompt();
-  void enterTheConf(const MCodeModel& record);
-  void checkTheCode(const MCodeModel& record);
-  void callTheCode();
   void showChairpersonMenu();
   void chairpersonChose(int index);
   void showCodeMenu(int row);
   void codeMenuChose(int row, int index);
   void deleteConfirmed();
   void openTheMeetingControl(const std::string& code);
-  void checkNetWork();
   void resumePendingVerification();
 
   void setTheTableViewDatas();
   void buildTable(int codeType);
   void updateViews();
   void showIntroduce();
-  bool send(const std::string& url, const std::string& body, int tag, bool shortTimeout = false);
-  std::string setting(const char* key) const;
-  std::string accessCode() const;
 
   MCodeManager* mCManager_ = nullptr;
-  LoginModel loginModel_;
-  EnterConfModel enterConfModel_;
   std::shared_ptr<UIWaitView> waitView_;
-  WaitSysCallModel waitSysModel_;
   std::weak_ptr<MCodeModel> currentDelete_;  // the record awaiting delete confirmation
   int currentDeleteType_ = 0;
   int currentDeleteTag_ = -1;
-  std::unique_ptr<InputProtect> inputProtect_;
-  bool isRequestControl_ = false;
   int codeType_ = 0;
   int joinSelect_ = 0;
   int createSelect_ = 0;
 
   double screenHeight_ = 568;
-  PendingRequest request_;
+  ConferenceEntry entry_{*this};
   ObserverId activeObserver_ = 0;
 };
 

@@ -115,6 +115,16 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
   void publishTable(const std::string& name, TableView& table, TableDataSource* dataSource);
   void publishPicker(const std::string& name, PickerView& picker, PickerDataSource* dataSource);
 
+  // fn made to run only while this object exists: for answers of alerts and sheets,
+  // notifications and posted work that may come after the screen went. Needs the object
+  // owned by a shared_ptr.
+  template <class Fn>
+  auto whileAlive(Fn fn) {
+    return [weak = weak_from_this(), fn = std::move(fn)](auto&&... args) {
+      if (auto self = weak.lock()) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
+
   // Runs fn as one user event, keeping this object alive meanwhile when it is owned by a
   // shared_ptr, then reports a change.
   void dispatch(const std::function<void()>& fn);
