@@ -9,6 +9,7 @@
 #include "app/SettingsKeys.h"
 #include "booking/CreateMCodeController.h"
 #include "conference/LoginController.h"
+#include "conference/MeetingController.h"
 #include "contacts/PersonalAddressBook.h"
 #include "gateway/GatewayEndpoint.h"
 #include "gateway/PhoneSetModel.h"
@@ -373,9 +374,10 @@ void HomeController::chairpersonChose(int index) {
 }
 
 void HomeController::openTheMeetingControl(const std::string& code) {
-  // Live control (MeetingController with strCode = code) comes with a later version.
-  (void)code;
-  showUnavailable();
+  if (navigationController() == nullptr) return;
+  auto control = std::make_shared<MeetingController>();
+  control->strCode = code;
+  navigationController()->push(control);
 }
 
 // --- per-code menu and delete ----------------------------------------------------------------

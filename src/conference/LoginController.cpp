@@ -3,6 +3,7 @@
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "conference/MAccountManager.h"
+#include "conference/MeetListController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
 #include "platform/ui/NavigationController.h"
@@ -205,11 +206,13 @@ void LoginController::requestFailed(HttpServiceRequest& request) {
 }
 
 void LoginController::openMeetList(const std::string& account, bool savePassword, const std::string& password) {
-  // The conference list (MeetListController with strAccount, isSavePassword and strpwd)
-  // comes with a later version; it remembers the account when it loads, which is done here
-  // until then.
-  accountManager_->addAccountAccount(account, savePassword ? password : std::string());
-  showUnavailable();
+  // The list remembers the account when it loads.
+  if (navigationController() == nullptr) return;
+  auto list = std::make_shared<MeetListController>();
+  list->strAccount = account;
+  list->isSavePassword = savePassword;
+  list->strpwd = password;
+  navigationController()->push(list);
 }
 
 }  // namespace dialbridge

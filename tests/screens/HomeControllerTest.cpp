@@ -7,6 +7,7 @@
 #include "booking/CreateMCodeController.h"
 #include "conference/HomeController.h"
 #include "conference/LoginController.h"
+#include "conference/MeetingController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "gateway/LoginModel.h"
 #include "platform/Analytics.h"
@@ -226,12 +227,15 @@ TEST_F(HomeControllerTest, ChairpersonMenuOffersCallBackDialInAndControl) {
   http.respondToLast(R"({"result":"000"})");
   EXPECT_EQ(phone.dialled(), std::vector<std::string>{std::string("tel:") + kAccess});
 
-  // Control: a later version's screen, a notice for now; cancel does nothing.
+  // Control opens live control for the code; cancel does nothing.
   Presenter::shared().reset();
   openChairpersonMenu(screen);
   std::size_t sent = http.count();
   Presenter::shared().answerActionSheet(2);
-  expectNotice("other_unavailable");
+  auto* control = dynamic_cast<MeetingController*>(nav->top());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->strCode, "90001");
+  nav->pop();
   Presenter::shared().reset();
   openChairpersonMenu(screen);
   Presenter::shared().answerActionSheet(3);
@@ -274,7 +278,9 @@ TEST_F(HomeControllerTest, ReturningDuringAConnectedCallProbesOnceAndOffersContr
   EXPECT_EQ(question.message(), text("home_note14"));
   EXPECT_EQ(question.buttonTitles(), (std::vector<std::string>{text("other_cancel"), text("other_enter")}));
   Presenter::shared().answerAlert(1);
-  expectNotice("other_unavailable");
+  auto* control = dynamic_cast<MeetingController*>(nav->top());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->strCode, "90001");
 }
 
 TEST_F(HomeControllerTest, AProbeWithoutAnswerSaysTheDataNetworkIsDown) {

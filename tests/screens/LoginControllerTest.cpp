@@ -1,5 +1,6 @@
 #include "ScreenTest.h"
 #include "conference/LoginController.h"
+#include "conference/MeetListController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "gateway/LoginModel.h"
 #include "widgets/UIWaitView.h"
@@ -81,16 +82,23 @@ TEST_F(LoginControllerTest, RepliesShowTheirNotices) {
 TEST_F(LoginControllerTest, AnAccountLoginIsRememberedWithThePasswordOnlyWhenAsked) {
   LoginController& screen = loginWith("host", "host123");
   http.respondToLast(R"({"result":"000","loginType":"account"})");
-  expectNotice("other_unavailable");  // the conference list comes later
+  auto* list = dynamic_cast<MeetListController*>(nav->top());
+  ASSERT_NE(list, nullptr) << "the host's running conferences open";
+  EXPECT_EQ(list->strAccount, "host");
+  EXPECT_EQ(field(http.last(), "command"), "Command_TORVAN_QueryConfList");
+  list->waitForSave();
   ASSERT_EQ(accounts().count(), 1u);
   EXPECT_EQ(accounts().mAccounts()[0], (MAccountModel{"host", ""}));
 
   Presenter::shared().reset();
+  nav->pop();  // back on the login screen, which shows the remembered account without a password
+  screen.setText("tfPassword", "host123");
   screen.invoke("savePassword:");
   EXPECT_TRUE(screen.isSavePassword());
   EXPECT_EQ(screen.btRemember.imageName, "phoneSelectH.png");
   screen.invoke("login:");
   http.respondToLast(R"({"result":"000","loginType":"account"})");
+  dynamic_cast<MeetListController&>(*nav->top()).waitForSave();
   EXPECT_EQ(accounts().mAccounts()[0], (MAccountModel{"host", "host123"}));
 }
 

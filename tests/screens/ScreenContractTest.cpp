@@ -13,6 +13,9 @@
 #include "booking/CreateMCodeController.h"
 #include "conference/HomeController.h"
 #include "conference/LoginController.h"
+#include "conference/MUnstartListController.h"
+#include "conference/MeetListController.h"
+#include "conference/MeetingController.h"
 #include "screens/verification/PhoneVenderViewController.h"
 #include "screens/verification/VenderViewController.h"
 
@@ -111,6 +114,9 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"CreateMCodeController", [] { return std::make_shared<CreateMCodeController>(); }},
       {"PhoneVenderViewController", [] { return std::make_shared<PhoneVenderViewController>(); }},
       {"VenderViewController", [] { return std::make_shared<VenderViewController>(); }},
+      {"MeetingController", [] { return std::make_shared<MeetingController>(); }},
+      {"MeetListController", [] { return std::make_shared<MeetListController>(); }},
+      {"MUnstartListController", [] { return std::make_shared<MUnstartListController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {

@@ -1,0 +1,590 @@
+#include "conference/MeetingController.h"
+
+#include <algorithm>
+
+#include "app/AnalyticsEvents.h"
+#include "app/LocalizationManager.h"
+#include "app/SettingsKeys.h"
+#include "conference/RosterDiff.h"
+#include "gateway/ConferenceTime.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/Analytics.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextFormat.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+
+namespace {
+
+constexpr char kPage[] = "实时会议控制页面";
+constexpr char kResultNotRunning[] = "007";
+constexpr char kSucceedImage[] = "wait_succeed.png";
+constexpr double kMinNameHeight = 21;
+constexpr double kExpandedRow = 100;
+constexpr double kCollapsedRow = 52;
+
+constexpr char kCallMember[] = "Command_TORVAN_CallMember";
+constexpr char kKickMember[] = "Command_TORVAN_KickMember";
+constexpr char kControlMember[] = "Command_TORVAN_ControlMember";
+
+// A speaking state's key and the two switches it offers, as (code, key) pairs.
+struct SpeakingState {
+  const char* shownKey;
+  int firstCode;
+  const char* firstKey;
+  int secondCode;
+  const char* secondKey;
+};
+
+SpeakingState speakingState(int status) {
+  switch (status) {
+    case 1:
+      return {localizationKey("meeting_btn_control6"), MeetingController::kCodeTalk,
+              localizationKey("meeting_btn_control13"), MeetingController::kCodeNonvote,
+              localizationKey("meeting_btn_control7")};
+    case 2:
+      return {localizationKey("meeting_btn_control13"), MeetingController::kCodeListen,
+              localizationKey("meeting_btn_control6"), MeetingController::kCodeNonvote,
+              localizationKey("meeting_btn_control7")};
+    default:
+      return {localizationKey("meeting_btn_control7"), MeetingController::kCodeTalk,
+              localizationKey("meeting_btn_control13"), MeetingController::kCodeListen,
+              localizationKey("meeting_btn_control6")};
+  }
+}
+
+// One conference-wide switch: its command, actions, analytics event and looks per state.
+struct WideSwitch {
+  int tag;
+  const char* event;
+  const char* command;
+  const char* actionWhenOn;
+  const char* actionWhenOff;
+  const char* imageOn;
+  const char* keyOn;
+  const char* imageOff;
+  const char* keyOff;
+};
+
+constexpr WideSwitch kSwitches[] = {
+    {MeetingController::kButtonLock, events::kLock, "Command_TORVAN_LockConference", "unlock", "lock", "lockH.png",
+     "meeting_btn_control8", "lockN.png", "meeting_btn_control9"},
+    {MeetingController::kButtonPrompt, events::kDida, "Command_TORVAN_PromptSwitch", "end", "start", "dropSoundN.png",
+     "meeting_btn_control1", "dropSoundH.png", "meeting_btn_control10"},
+    {MeetingController::kButtonRecord, events::kRecord, "Command_TORVAN_RecordConference", "end", "start", "playN.png",
+     "meeting_btn_control2", "playH.png", "meeting_btn_control11"},
+    {MeetingController::kButtonMute, events::kMute, "Command_TORVAN_MuteConference", "nomute", "mute", "muteH.png",
+     "meeting_btn_control3", "muteN.png", "meeting_btn_control12"},
+};
+// The label keys above, for the language-table check:
+// localizationKey("meeting_btn_control8") localizationKey("meeting_btn_control9")
+// localizationKey("meeting_btn_control1") localizationKey("meeting_btn_control10")
+// localizationKey("meeting_btn_control2") localizationKey("meeting_btn_control11")
+// localizationKey("meeting_btn_control3") localizationKey("meeting_btn_control12")
+
+std::string stripParentheses(std::string phone) {
+  phone.erase(std::remove_if(phone.begin(), phone.end(), [](char c) { return c == '(' || c == ')'; }), phone.end());
+  return phone;
+}
+
+}  // namespace
+
+MeetingController::MeetingController() {
+  publish("lbTime", lbTime);
+  publish("vIndicator", vIndicator);
+  publish("btLock", btLock);
+  publish("btNotice", btNotice);
+  publish("btRecord", btRecord);
+  publish("btMute", btMute);
+  publish("lbLock", lbLock);
+  publish("lbNotice", lbNotice);
+  publish("lbRecord", lbRecord);
+  publish("lbMute", lbMute);
+  publish("vInput", vInput);
+  publish("tfInput", tfInput);
+  publish("btAdd", btAdd);
+  publish("btKey", btKey);
+  publish("btEnd", btEnd);
+  publish("btAddressBook", btAddressBook);
+  publish("btCloudAddress", btCloudAddress);
+  publish("btAccountAddress", btAccountAddress);
+  publishTable("tbOnline", tbOnline, this);
+  publishTable("tbOffline", tbOffline, this);
+
+  publishAction("operTheConf:", [this](int tag) { operTheConf(tag); });
+  publishAction("addPhone:", [this] { addPhone(); });
+  publishAction("showInputView:", [this] { showInputView(); });
+  publishAction("valueChanged:", [this] { valueChanged(); });
+  publishAction("kickSomebody:", [this](int, const Record& argument) { kickSomebody(argument); });
+  publishAction("muteSomebody:", [this](int tag, const Record& argument) { muteSomebody(tag, argument); });
+  publishAction("callOffLineUser:", [this](int, const Record& argument) { callOffLineUser(argument); });
+  publishAction("endMeeting:", [this] { endMeeting(); });
+  publishAction("back:", [this] { back(); });
+
+  btLock.tag = kButtonLock;
+  btNotice.tag = kButtonPrompt;
+  btRecord.tag = kButtonRecord;
+  btMute.tag = kButtonMute;
+  lbLock.tag = 8000;
+  lbNotice.tag = 8001;
+  lbRecord.tag = 8002;
+  lbMute.tag = 8003;
+  vIndicator.hidden = true;
+  vInput.hidden = true;
+  btAdd.enabled = false;
+  tfInput.editingChangedAction = "valueChanged:";
+  // The contact pickers come with a later version; their buttons stay hidden until then.
+  btAddressBook.hidden = true;
+  btCloudAddress.hidden = true;
+  btAccountAddress.hidden = true;
+}
+
+MeetingController::~MeetingController() {
+  stopPolling();
+  if (endQuestion_) endQuestion_->setDelegate(nullptr);
+  if (waitView_) waitView_->hideWaitView();
+  if (successView_) successView_->hideWaitView();
+}
+
+double MeetingController::pollInterval(const std::optional<std::string>& updateTime) {
+  const std::string value = updateTime.value_or("5s");
+  if (value == "5s") return 5;
+  if (value == "10s") return 10;
+  return 20;
+}
+
+Record MeetingController::properties() const {
+  Record record = ViewController::properties();
+  record["inputShown"] = iskeyShow_;
+  return record;
+}
+
+void MeetingController::viewDidLoad() {
+  waitView_ = UIWaitView::make(localized("other_wait"));
+  setTitle(strCode);
+  tfInput.placeholder = localized("meeting_input");
+  btEnd.title = localized("other_end");
+  changeBtStatus();
+  realTimeModel_.conferenceId = strCode;
+  endConfModel_.conferenceId = strCode;
+  confTimer_ = every(
+      pollInterval(SettingsStore::standard().get(settings::kUpdateTime)), [this] { getTheConfInfo(); }, true);
+}
+
+void MeetingController::viewWillAppear() {
+  Analytics::shared().beginLogPageView(kPage);
+  if (isAddPhone_) callPickedContacts();
+}
+
+void MeetingController::viewWillDisappear() { Analytics::shared().endLogPageView(kPage); }
+
+// --- members -------------------------------------------------------------------------------
+
+const std::vector<OnlineUserInfo>& MeetingController::members(const TableView& table) const {
+  return &table == &tbOffline ? realTimeModel_.rpOfflineUsers : realTimeModel_.rpOnlineUsers;
+}
+
+std::optional<std::string>& MeetingController::expanded(const TableView& table) {
+  return &table == &tbOffline ? index1_ : index_;
+}
+
+const std::optional<std::string>& MeetingController::expanded(const TableView& table) const {
+  return &table == &tbOffline ? index1_ : index_;
+}
+
+const OnlineUserInfo* MeetingController::memberWithKey(const std::vector<OnlineUserInfo>& list,
+                                                       const std::string& key) const {
+  if (key.empty()) return nullptr;
+  for (const auto& member : list)
+    if (RosterDiff::keyOf(member) == key) return &member;
+  return nullptr;
+}
+
+int MeetingController::numberOfRows(const TableView& table, int) const {
+  return static_cast<int>(members(table).size());
+}
+
+std::string MeetingController::rowKey(const TableView& table, int, int row) const {
+  const auto& list = members(table);
+  if (row < 0 || row >= static_cast<int>(list.size())) return {};
+  return RosterDiff::keyOf(list[static_cast<std::size_t>(row)]);
+}
+
+std::string MeetingController::timeText(const char* labelKey, const std::string& timeOfDay) const {
+  std::string shown = timeOfDay;
+  if (auto instant = ConferenceTime::memberTime(timeOfDay, MainLoop::main().now())) {
+    shown = ConferenceTime::toLocal(*instant, true).substr(11, 5);
+  }
+  return formatText("%@：%@", {localized(labelKey), shown});
+}
+
+Record MeetingController::rowContent(const TableView& table, int, int row) const {
+  const auto& list = members(table);
+  if (row < 0 || row >= static_cast<int>(list.size())) return Record::object();
+  const OnlineUserInfo& member = list[static_cast<std::size_t>(row)];
+  const std::string key = RosterDiff::keyOf(member);
+  Record record{{"userId", key},
+                {"telephone", member.strTelephone},
+                {"expanded", expanded(table) == key},
+                {"chairperson", member.intRight == 1}};
+  if (&table == &tbOffline) {
+    record["name"] = member.strUserName;
+    record["time"] = timeText(localizationKey("meeting_label0"), member.strLeftTime);
+    record["actions"] = Record::array(
+        {Record{{"action", "callOffLineUser:"}, {"title", localized("meeting_btn_control4")}, {"tag", row}}});
+    return record;
+  }
+  const SpeakingState state = speakingState(member.itStatus);
+  record["name"] = formatText("%@ (%@)", {member.strUserName, localized(state.shownKey)});
+  record["time"] = timeText(localizationKey("meeting_label1"), member.strJoinDateTime);
+  record["actions"] = Record::array(
+      {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", row}},
+       Record{{"action", "muteSomebody:"}, {"title", localized(state.firstKey)}, {"tag", state.firstCode * 1000 + row}},
+       Record{{"action", "muteSomebody:"},
+              {"title", localized(state.secondKey)},
+              {"tag", state.secondCode * 1000 + row}}});
+  return record;
+}
+
+double MeetingController::rowHeight(const TableView& table, int, int row) const {
+  const auto& list = members(table);
+  if (row < 0 || row >= static_cast<int>(list.size())) return kCollapsedRow;
+  const OnlineUserInfo& member = list[static_cast<std::size_t>(row)];
+  const bool open = expanded(table) == RosterDiff::keyOf(member);
+  return (std::max(member.height, kMinNameHeight) - kMinNameHeight) + (open ? kExpandedRow : kCollapsedRow);
+}
+
+void MeetingController::didSelectRow(TableView& table, int, int row) {
+  const auto& list = members(table);
+  if (row < 0 || row >= static_cast<int>(list.size())) return;
+  const OnlineUserInfo& member = list[static_cast<std::size_t>(row)];
+  if (&table == &tbOnline && member.intRight == 1) return;
+  auto& open = expanded(table);
+  const std::string key = RosterDiff::keyOf(member);
+  if (!open) {
+    open = key;
+    table.contentOffsetY = 0;
+    for (int i = 0; i < row; ++i) table.contentOffsetY += rowHeight(table, 0, i);
+  } else {
+    // A tap on another row only closes the open one; a second tap expands it.
+    open.reset();
+  }
+}
+
+// --- requests ------------------------------------------------------------------------------
+
+void MeetingController::post(const std::string& body, long tag) {
+  request_.set(HttpService::grabURL(GatewayEndpoint::url(), body, this, tag));
+  vIndicator.hidden = false;
+  isSendingCommand_ = true;
+}
+
+void MeetingController::getTheConfInfo() {
+  if (closed_ || isSendingCommand_) return;
+  realTimeModel_.conferenceId = strCode;
+  realTimeModel_.action = std::string(ConfRealTimeModel::kDefault);
+  realTimeModel_.command = std::string(ConfRealTimeModel::kQueryCommand);
+  post(realTimeModel_.modelToJson(), kTagPoll);
+}
+
+void MeetingController::sendControlOrder(const std::string& command, const std::string& action) {
+  realTimeModel_.command = command;
+  realTimeModel_.conferenceId = strCode;
+  realTimeModel_.action = action;
+  realTimeModel_.userId = std::string(ConfRealTimeModel::kDefault);
+  realTimeModel_.rpresult = std::string();
+  post(realTimeModel_.modelToJson(), kTagCommand);
+}
+
+void MeetingController::operTheConf(int tag) {
+  if (isSendingCommand_ || !isStartConf_) return;
+  if (operCode_ - 8000 >= 1) {
+    Log::debug("have no feedback,wait!");
+    return;
+  }
+  for (const WideSwitch& wide : kSwitches) {
+    if (wide.tag != tag) continue;
+    const bool on = tag == kButtonLock     ? isLock_
+                    : tag == kButtonPrompt ? isNotice_
+                    : tag == kButtonRecord ? isRecord_
+                                           : isMute_;
+    Analytics::shared().event(wide.event);
+    operCode_ = tag + 8000;
+    sendControlOrder(wide.command, on ? wide.actionWhenOn : wide.actionWhenOff);
+    return;
+  }
+}
+
+bool MeetingController::canCallMembers() {
+  if (!isStartConf_ || isSendingCommand_) return false;
+  if (isLock_) {
+    showNoticeWithKey(localizationKey("meeting_note1"));
+    return false;
+  }
+  return true;
+}
+
+void MeetingController::addPhone() {
+  if (!canCallMembers()) return;
+  if (tfInput.text.size() <= 7) {
+    showNoticeWithKey(localizationKey("meeting_note4"));
+    return;
+  }
+  realTimeModel_.telephone = tfInput.text;
+  sendControlOrder(kCallMember, ConfRealTimeModel::kActionCallMember);
+}
+
+void MeetingController::callOffLineUser(const Record& argument) {
+  const std::string key = jsonText(argument, "userId").value_or(index1_.value_or(""));
+  const OnlineUserInfo* member = memberWithKey(realTimeModel_.rpOfflineUsers, key);
+  if (member == nullptr) return;
+  if (!canCallMembers()) return;
+  realTimeModel_.telephone = formatText("%@:%@", {member->strUserName, member->strTelephone});
+  sendControlOrder(kCallMember, ConfRealTimeModel::kActionCallMember);
+}
+
+void MeetingController::finishSelectPhones(std::vector<PickedContact> picked) {
+  maAddPhones_ = std::move(picked);
+  isAddPhone_ = true;
+  if (isVisible()) callPickedContacts();
+}
+
+void MeetingController::callPickedContacts() {
+  isAddPhone_ = false;
+  std::vector<PickedContact> picked = std::move(maAddPhones_);
+  maAddPhones_.clear();
+  if (!isStartConf_ || isSendingCommand_) return;
+  if (isLock_) {
+    showNoticeWithKey(localizationKey("meeting_note1"));
+    return;
+  }
+  std::string telephone;
+  for (const auto& contact : picked) telephone += contact.name + ":" + stripParentheses(contact.phone) + "|";
+  if (telephone.empty()) return;
+  telephone.pop_back();
+  realTimeModel_.telephone = telephone;
+  sendControlOrder(kCallMember, ConfRealTimeModel::kActionCallMember);
+}
+
+void MeetingController::kickSomebody(const Record& argument) {
+  if (!isStartConf_ || isSendingCommand_) return;
+  const OnlineUserInfo* member = memberWithKey(realTimeModel_.rpOnlineUsers, jsonText(argument, "userId").value_or(""));
+  if (member == nullptr) return;
+  realTimeModel_.command = std::string(kKickMember);
+  realTimeModel_.conferenceId = strCode;
+  realTimeModel_.userId = member->strUserID;
+  realTimeModel_.action = std::string(ConfRealTimeModel::kActionKickMember);
+  realTimeModel_.rpresult = std::string();
+  post(realTimeModel_.modelToJson(), kTagKick);
+}
+
+void MeetingController::muteSomebody(int tag, const Record& argument) {
+  if (!isStartConf_ || isSendingCommand_) return;
+  const OnlineUserInfo* member = memberWithKey(realTimeModel_.rpOnlineUsers, jsonText(argument, "userId").value_or(""));
+  if (member == nullptr) return;
+  const int code = tag / 1000;
+  realTimeModel_.command = std::string(kControlMember);
+  realTimeModel_.conferenceId = strCode;
+  realTimeModel_.userId = member->strUserID;
+  realTimeModel_.action = std::string(code == kCodeListen ? "listen" : code == kCodeTalk ? "talk" : "nonvote");
+  realTimeModel_.rpresult = std::string();
+  post(realTimeModel_.modelToJson(), kTagSwitchMember);
+}
+
+void MeetingController::showInputView() {
+  iskeyShow_ = !iskeyShow_;
+  vInput.hidden = !iskeyShow_;
+  if (iskeyShow_) Analytics::shared().event(events::kOpenKeyboard);
+}
+
+void MeetingController::valueChanged() { btAdd.enabled = !tfInput.text.empty(); }
+
+// --- ending and leaving ------------------------------------------------------------------------
+
+void MeetingController::endMeeting() {
+  if (!isStartConf_) return;
+  if (endQuestion_) endQuestion_->setDelegate(nullptr);
+  endQuestion_ = CustomAlertView::make(localized("other_notice"), localized("meeting_note2"), this,
+                                       localized("other_cancel"), localized("other_end"));
+  endQuestion_->setTag(kAlertEnd);
+  endQuestion_->show();
+}
+
+void MeetingController::customAlertViewClickbtOnIndex(CustomAlertView& alert, int index) {
+  if (alert.tag() != kAlertEnd || index != 1 || closed_) return;
+  waitView_->setTitleText(localized("other_wait"));
+  endConfModel_.conferenceId = strCode;
+  endRequest_.set(HttpService::grabURL(GatewayEndpoint::url(), endConfModel_.modelToJson(), this, kTagEnd));
+  waitView_->showWaitView();
+}
+
+void MeetingController::back() {
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  auto question = AlertView::make(localized("other_notice"), localized("meeting_note6"), localized("other_cancel"),
+                                  {localized("other_out")}, [this, weak](AlertView&, int index) {
+                                    if (index == 1 && weak.lock()) dispatch([this] { leave(); });
+                                  });
+  question->setTag(kAlertLeave);
+  question->show();
+}
+
+AlertView::Answer MeetingController::leaveOnAnswer() {
+  std::weak_ptr<UiObject> weak = weak_from_this();
+  return [this, weak](AlertView&, int) {
+    if (weak.lock()) dispatch([this] { leave(); });
+  };
+}
+
+void MeetingController::stopPolling() {
+  if (confTimer_ != 0) cancelTimer(confTimer_);
+  confTimer_ = 0;
+}
+
+void MeetingController::leave() {
+  if (closed_) return;
+  closed_ = true;
+  stopPolling();
+  request_.detach();
+  endRequest_.detach();
+  isSendingCommand_ = false;
+  vIndicator.hidden = true;
+  if (navigationController() != nullptr) navigationController()->pop();
+}
+
+// --- replies -------------------------------------------------------------------------------
+
+void MeetingController::requestFinished(HttpServiceRequest& request) {
+  if (request_.is(request)) {
+    dispatch([&] {
+      vIndicator.hidden = true;
+      isSendingCommand_ = false;
+      const long tag = request.tag();
+      realTimeModel_.jsonToModel(request.responseString());
+      if (tag == kTagPoll) {
+        pollFinished();
+      } else {
+        commandFinished(tag);
+      }
+    });
+  } else if (endRequest_.is(request)) {
+    dispatch([&] {
+      endConfModel_.jsonToModel(request.responseString());
+      endFinished();
+    });
+  }
+}
+
+void MeetingController::requestFailed(HttpServiceRequest& request) {
+  const bool isEnd = endRequest_.is(request);
+  if (!isEnd && !request_.is(request)) return;
+  dispatch([&] {
+    if (isEnd) {
+      waitView_->hideWaitView();
+    } else {
+      vIndicator.hidden = true;
+      isSendingCommand_ = false;
+    }
+    operCode_ = 0;
+    if (!isEnd && request.tag() == kTagPoll && isShowError_) return;
+    isShowError_ = true;
+    showNoticeWithKey(localizationKey("home_note7"));
+  });
+}
+
+void MeetingController::pollFinished() {
+  if (realTimeModel_.succeeded()) {
+    isStartConf_ = true;
+    const ConfProperty& property = realTimeModel_.rpConfProperty;
+    isLock_ = property.blLock;
+    isNotice_ = property.blCount;
+    isRecord_ = property.blRecord;
+    isMute_ = property.blMute;
+    std::string start = property.strCreateTime;
+    if (auto instant = ConferenceTime::fromShanghai(property.strCreateTime)) {
+      start = ConferenceTime::toLocal(*instant, true).substr(5);
+    }
+    lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
+    changeBtStatus();
+    isShowNotice_ = true;
+    return;
+  }
+  if (realTimeModel_.rpresult == kResultNotRunning) {
+    if (!isShowNotice_) {
+      isShowNotice_ = true;
+      auto notice = showNoticeWithKey(localizationKey("meeting_note0"), leaveOnAnswer());
+      notice->setTag(kAlertNotRunning);
+      lbTime.text = localized("meeting_label_title");
+    } else if (isStartConf_) {
+      auto notice = showNoticeWithKey(localizationKey("meeting_note5"), leaveOnAnswer());
+      notice->setTag(kAlertNotRunning);
+      lbTime.text = localized("meeting_note5");
+    }
+    isStartConf_ = false;
+    realTimeModel_.rpOnlineUsers.clear();
+    realTimeModel_.rpOfflineUsers.clear();
+    index_.reset();
+    index1_.reset();
+    return;
+  }
+  isShowNotice_ = true;
+}
+
+void MeetingController::commandFinished(long tag) {
+  if (tag == kTagCommand && realTimeModel_.command == kCallMember) {
+    tfInput.text.clear();
+    valueChanged();
+  }
+  if (!realTimeModel_.succeeded()) {
+    operCode_ = 0;
+    showNoticeWithKey(localizationKey("meeting_note10"));
+    return;
+  }
+  const char* title = tag == kTagKick                        ? localizationKey("meeting_note8")
+                      : tag == kTagCommand && operCode_ == 0 ? localizationKey("meeting_note9")
+                                                             : localizationKey("meeting_note7");
+  if (tag == kTagCommand) operCode_ = 0;
+  showSuccess(title);
+  after(kExtraPollSeconds, [this] { getTheConfInfo(); });
+}
+
+void MeetingController::showSuccess(const char* titleKey) {
+  // Its own view: a result image stays on a wait view, and the end question's spinner must not show it.
+  if (successView_) successView_->hideWaitView();
+  successView_ = UIWaitView::make(localized(titleKey));
+  successView_->setWaitImageWithImageName(kSucceedImage);
+  successView_->showWaitView();
+  std::weak_ptr<UIWaitView> shown = successView_;
+  after(kSuccessSeconds, [shown] {
+    if (auto view = shown.lock()) view->hideWaitView();
+  });
+}
+
+void MeetingController::endFinished() {
+  waitView_->hideWaitView();
+  if (!endConfModel_.succeeded()) {
+    operCode_ = 0;
+    showNoticeWithKey(localizationKey("meeting_note10"));
+    return;
+  }
+  auto listener = delegate.lock();
+  leave();
+  if (listener) listener->didEndMeeting();
+}
+
+void MeetingController::changeBtStatus() {
+  Button* buttons[] = {&btLock, &btNotice, &btRecord, &btMute};
+  Label* labels[] = {&lbLock, &lbNotice, &lbRecord, &lbMute};
+  const bool flags[] = {isLock_, isNotice_, isRecord_, isMute_};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const WideSwitch& wide = kSwitches[i];
+    buttons[i]->imageName = flags[i] ? wide.imageOn : wide.imageOff;
+    buttons[i]->selected = flags[i];
+    labels[i]->text = localized(flags[i] ? wide.keyOn : wide.keyOff);
+  }
+}
+
+}  // namespace dialbridge

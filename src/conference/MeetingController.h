@@ -1,0 +1,181 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gateway/ConfRealTimeModel.h"
+#include "gateway/EndConfModel.h"
+#include "gateway/HttpService.h"
+#include "platform/ui/ViewController.h"
+#include "screens/ScreenSupport.h"
+#include "widgets/CustomAlertView.h"
+
+namespace dialbridge {
+
+class UIWaitView;
+
+// Told that the live control screen ended its conference (the running list queries again).
+class MeetingControllerDelegate {
+ public:
+  virtual ~MeetingControllerDelegate() = default;
+  virtual void didEndMeeting() = 0;
+};
+
+// A contact picked to be called into the conference.
+struct PickedContact {
+  std::string name;
+  std::string phone;
+};
+
+// The chairperson's live view of one running conference: polls its state on a timer, shows
+// the members in and out of the call, and sends the member and conference-wide commands,
+// one request at a time. Set strCode (and optionally the delegate) before it loads. Own it
+// with std::make_shared.
+class MeetingController : public ViewController,
+                          public TableDataSource,
+                          public HttpServiceDelegate,
+                          public CustomAlertViewDelegate {
+ public:
+  static constexpr long kTagPoll = 1000;
+  static constexpr long kTagCommand = 1002;
+  static constexpr long kTagSwitchMember = 1003;
+  static constexpr long kTagKick = 1004;
+  static constexpr long kTagEnd = 1005;
+  static constexpr int kAlertLeave = 333;
+  static constexpr int kAlertNotRunning = 444;
+  static constexpr int kAlertEnd = 1000;
+  static constexpr int kButtonLock = 200;
+  static constexpr int kButtonPrompt = 201;
+  static constexpr int kButtonRecord = 202;
+  static constexpr int kButtonMute = 203;
+  static constexpr int kCodeListen = 101;
+  static constexpr int kCodeTalk = 102;
+  static constexpr int kCodeNonvote = 103;
+  static constexpr double kExtraPollSeconds = 1.0;
+  static constexpr double kSuccessSeconds = 1.5;
+
+  MeetingController();
+  ~MeetingController() override;
+
+  std::string className() const override { return "MeetingController"; }
+  Record properties() const override;
+
+  // Set by the opener before the screen loads.
+  std::string strCode;
+  std::weak_ptr<MeetingControllerDelegate> delegate;
+
+  // The poll interval for an "updateTime" setting: "5s" or none 5, "10s" 10, else 20.
+  static double pollInterval(const std::optional<std::string>& updateTime);
+
+  // The contact picker's answer; the call goes out when the screen shows again.
+  void finishSelectPhones(std::vector<PickedContact> picked);
+
+  bool isStartConf() const { return isStartConf_; }
+  bool isSendingCommand() const { return isSendingCommand_; }
+  int operCode() const { return operCode_; }
+  const ConfRealTimeModel& realTimeModel() const { return realTimeModel_; }
+  UIWaitView* waitView() const { return waitView_.get(); }
+  UIWaitView* successView() const { return successView_.get(); }
+
+  // Outlets (see src/screens/SCREENS.md).
+  Label lbTime;
+  View vIndicator;
+  Button btLock;
+  Button btNotice;
+  Button btRecord;
+  Button btMute;
+  Label lbLock;
+  Label lbNotice;
+  Label lbRecord;
+  Label lbMute;
+  View vInput;
+  TextField tfInput;
+  Button btAdd;
+  Button btKey;
+  Button btEnd;
+  Button btAddressBook;
+  Button btCloudAddress;
+  Button btAccountAddress;
+  TableView tbOnline;
+  TableView tbOffline;
+
+  // TableDataSource: members in the call (tbOnline) and those who left (tbOffline).
+  int numberOfRows(const TableView& table, int section) const override;
+  std::string rowKey(const TableView& table, int section, int row) const override;
+  Record rowContent(const TableView& table, int section, int row) const override;
+  double rowHeight(const TableView& table, int section, int row) const override;
+  void didSelectRow(TableView& table, int section, int row) override;
+
+  // HttpServiceDelegate
+  void requestFinished(HttpServiceRequest& request) override;
+  void requestFailed(HttpServiceRequest& request) override;
+
+  // CustomAlertViewDelegate: the end-conference question.
+  void customAlertViewClickbtOnIndex(CustomAlertView& alert, int index) override;
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear() override;
+  void viewWillDisappear() override;
+
+ private:
+  const std::vector<OnlineUserInfo>& members(const TableView& table) const;
+  std::optional<std::string>& expanded(const TableView& table);
+  const std::optional<std::string>& expanded(const TableView& table) const;
+  // The member with the row key, at the moment of asking; null when a poll removed it.
+  const OnlineUserInfo* memberWithKey(const std::vector<OnlineUserInfo>& list, const std::string& key) const;
+
+  void getTheConfInfo();
+  void post(const std::string& body, long tag);
+  void sendControlOrder(const std::string& command, const std::string& action);
+  bool canCallMembers();
+  void operTheConf(int tag);
+  void addPhone();
+  void showInputView();
+  void valueChanged();
+  void kickSomebody(const Record& argument);
+  void muteSomebody(int tag, const Record& argument);
+  void callOffLineUser(const Record& argument);
+  void callPickedContacts();
+  void endMeeting();
+  void back();
+  void leave();
+  // Leaves on any answer, unless the screen is gone by then.
+  AlertView::Answer leaveOnAnswer();
+  void stopPolling();
+  void changeBtStatus();
+  void pollFinished();
+  void commandFinished(long tag);
+  void endFinished();
+  void showSuccess(const char* titleKey);
+  std::string timeText(const char* labelKey, const std::string& timeOfDay) const;
+
+  ConfRealTimeModel realTimeModel_;
+  EndConfModel endConfModel_;
+  std::shared_ptr<UIWaitView> waitView_;
+  std::shared_ptr<UIWaitView> successView_;
+  std::shared_ptr<CustomAlertView> endQuestion_;
+  PendingRequest request_;
+  PendingRequest endRequest_;
+  TimerId confTimer_ = 0;
+  bool closed_ = false;
+  bool isStartConf_ = false;
+  bool isSendingCommand_ = false;
+  bool isLock_ = false;
+  bool isNotice_ = false;
+  bool isRecord_ = false;
+  bool isMute_ = false;
+  bool iskeyShow_ = false;
+  bool isAddPhone_ = false;
+  bool isShowNotice_ = false;
+  bool isShowError_ = false;
+  int operCode_ = 0;
+  // Expanded rows, by member key, so a poll that reorders the list keeps them with their member.
+  std::optional<std::string> index_;
+  std::optional<std::string> index1_;
+  std::vector<PickedContact> maAddPhones_;
+};
+
+}  // namespace dialbridge
