@@ -73,6 +73,28 @@ class MembersController : public ViewController, public TableDataSource {
   std::vector<std::string> tapped;
 };
 
+// One of each newer outlet kind, with the actions they run.
+class KindsController : public ViewController {
+ public:
+  KindsController() {
+    publish("swLight", swLight);
+    publish("tvBody", tvBody);
+    publish("pgLoad", pgLoad);
+    swLight.action = "light:";
+    tvBody.editingChangedAction = "typed:";
+    publishAction("light:", [this] { journal.push_back(swLight.on ? "on" : "off"); });
+    publishAction("typed:", [this] { journal.push_back("typed " + tvBody.text); });
+    publishAction("pick:", [this](int tag, const Record& argument) {
+      journal.push_back("pick " + std::to_string(tag) + " " + dumpJson(argument));
+    });
+  }
+  std::string className() const override { return "KindsController"; }
+  Switch swLight;
+  TextView tvBody;
+  Progress pgLoad;
+  std::vector<std::string> journal;
+};
+
 class Blank : public ViewController {
  public:
   std::string className() const override { return "Blank"; }
@@ -322,6 +344,23 @@ TEST_F(BridgeTest, KeyedRowsMoveInsertAndGoByKey) {
   EXPECT_EQ(table->keyError(), "two rows of the new list have the key \"a\"");
   EXPECT_EQ(table->count(), 3);
   EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{}) << "the model tester found faults";
+}
+
+TEST_F(BridgeTest, SwitchesTextViewsProgressAndArgumentsRoundTrip) {
+  auto controller = std::make_shared<KindsController>();
+  controller->pgLoad = Progress{2, 5, false, 0};
+  ScreenModel model(controller);
+  EXPECT_EQ(field(model, "swLight", "kind").toString(), "Switch");
+  EXPECT_EQ(field(model, "pgLoad", "maximum").toDouble(), 5.0);
+
+  EXPECT_TRUE(model.setOn("swLight", true));
+  EXPECT_TRUE(field(model, "swLight", "on").toBool());
+  EXPECT_TRUE(model.setText("tvBody", "two\nlines"));
+  EXPECT_EQ(field(model, "tvBody", "text").toString(), "two\nlines");
+  const QVariantMap argument{{"section", 1}, {"row", 3.0}, {"userId", "u7"}};
+  EXPECT_TRUE(model.invoke("pick:", 4, argument));
+  EXPECT_EQ(controller->journal,
+            (std::vector<std::string>{"on", "typed two\nlines", R"(pick 4 {"row":3,"section":1,"userId":"u7"})"}));
 }
 
 }  // namespace

@@ -1,25 +1,35 @@
 #include "platform/ui/RowDiff.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace dialbridge {
 
 namespace {
 
-using Entry = std::pair<std::string_view, int>;  // key, position
+// A key with its position. Lists are sorted by the key's hash first (whole-number compares),
+// by the key itself only where two hashes meet, so equal keys always sit side by side.
+struct Entry {
+  std::size_t hash;
+  std::string_view key;
+  int position;
+};
 
-// The keys with their positions, sorted by key; "" or the first fault of the list.
+bool sortsBefore(const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.key < b.key; }
+
+// The keys with their positions, sorted; "" or the first fault of the list.
 std::string sortedKeys(const std::vector<std::string_view>& keys, const char* which, std::vector<Entry>& out) {
   out.clear();
   out.reserve(keys.size());
+  const std::hash<std::string_view> hash;
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
     if (keys[i].empty()) return std::string("a row of the ") + which + " list has no key";
-    out.emplace_back(keys[i], i);
+    out.push_back({hash(keys[i]), keys[i], i});
   }
-  std::sort(out.begin(), out.end());
+  std::sort(out.begin(), out.end(), sortsBefore);
   for (std::size_t i = 1; i < out.size(); ++i)
-    if (out[i].first == out[i - 1].first)
-      return std::string("two rows of the ") + which + " list have the key \"" + std::string(out[i].first) + "\"";
+    if (out[i].hash == out[i - 1].hash && out[i].key == out[i - 1].key)
+      return std::string("two rows of the ") + which + " list have the key \"" + std::string(out[i].key) + "\"";
   return {};
 }
 
@@ -61,13 +71,13 @@ RowDiff RowDiff::between(const std::vector<std::string_view>& before, const std:
   std::vector<int> newOfOld(before.size(), -1);
   std::vector<char> kept(after.size(), 0);
   for (std::size_t i = 0, j = 0; i < oldSorted.size() && j < newSorted.size();) {
-    if (oldSorted[i].first < newSorted[j].first) {
+    if (sortsBefore(oldSorted[i], newSorted[j])) {
       ++i;
-    } else if (newSorted[j].first < oldSorted[i].first) {
+    } else if (sortsBefore(newSorted[j], oldSorted[i])) {
       ++j;
     } else {
-      newOfOld[oldSorted[i].second] = newSorted[j].second;
-      kept[newSorted[j].second] = 1;
+      newOfOld[oldSorted[i].position] = newSorted[j].position;
+      kept[newSorted[j].position] = 1;
       ++i;
       ++j;
     }
