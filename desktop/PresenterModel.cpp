@@ -201,15 +201,16 @@ bool PresenterModel::answerAlert(int buttonIndex, const QString& text) {
   return answered;
 }
 
-bool PresenterModel::answerSheet(int buttonIndex) {
+bool PresenterModel::answerSheet(int sheetId, int buttonIndex) {
+  if (presenter_.topActionSheet() == nullptr || sheetId != sheetSerial_) return false;
   const bool answered = presenter_.answerActionSheet(buttonIndex);
   ScreenModel::refreshAll();
   return answered;
 }
 
-bool PresenterModel::cancelSheet() {
+bool PresenterModel::cancelSheet(int sheetId) {
   ActionSheet* sheet = presenter_.topActionSheet();
-  if (sheet == nullptr) return false;
+  if (sheet == nullptr || sheetId != sheetSerial_) return false;
   const bool answered = sheet->cancel();
   ScreenModel::refreshAll();
   return answered;

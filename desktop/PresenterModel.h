@@ -88,8 +88,10 @@ class PresenterModel : public QObject {
   static void setCurrent(PresenterModel* model);
 
   Q_INVOKABLE bool answerAlert(int buttonIndex, const QString& text = {});
-  Q_INVOKABLE bool answerSheet(int buttonIndex);
-  Q_INVOKABLE bool cancelSheet();
+  // Answer the sheet with that id (the "id" of sheet); false and nothing done when it no
+  // longer shows, as for a press on a sheet still sliding out after another replaced it.
+  Q_INVOKABLE bool answerSheet(int sheetId, int buttonIndex);
+  Q_INVOKABLE bool cancelSheet(int sheetId);
 
   OverlayListModel* overlayList() const { return overlays_; }
 

@@ -30,12 +30,18 @@ const char* kGiven[] = {"伟", "芳", "娜", "秀", "英", "敏", "静", "丽", 
                         "杰", "娟", "涛", "明", "超", "兰", "霞", "平", "刚", "桂", "小", "文", "华", "红",
                         "建", "国", "志", "晓", "海", "玉", "春", "立", "新", "宇", "子", "欣", "绿", "吕"};
 
-std::vector<std::string> makeNames(std::size_t count, unsigned seed = 7) {
+// Surnames read otherwise than their characters (resources/pinyin_surnames.txt): names with
+// them carry extra search keys.
+const char* kReadOtherwise[] = {"曾", "单", "区", "仇", "覃", "解", "查", "乐", "翟", "尉迟", "万俟", "澹台"};
+
+// One name in four with a surname of kReadOtherwise when readOtherwise is set.
+std::vector<std::string> makeNames(std::size_t count, unsigned seed = 7, bool readOtherwise = false) {
   std::mt19937 random(seed);
   std::vector<std::string> names;
   names.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     std::string name = kSurnames[random() % std::size(kSurnames)];
+    if (readOtherwise && random() % 4 == 0) name = kReadOtherwise[random() % std::size(kReadOtherwise)];
     name += kGiven[random() % std::size(kGiven)];
     if (random() % 2) name += kGiven[random() % std::size(kGiven)];
     if (random() % 20 == 0) name = "Tom" + std::to_string(i);
@@ -50,17 +56,18 @@ std::string makePhone(std::mt19937& random) {
   return phone;
 }
 
-void BM_SearchKeystroke50k(benchmark::State& state, const char* query) {
-  static const SectionedPersons lists = [] {
-    std::mt19937 random(11);
-    PersonList entries;
-    for (const std::string& name : makeNames(50000)) {
-      PersonInfosPtr person = PersonInfos::withName(name);
-      person->phone = makePhone(random);
-      entries.push_back(person);
-    }
-    return IndexedCollation::currentCollation().sortDatas(entries);
-  }();
+SectionedPersons makeLists(bool readOtherwise) {
+  std::mt19937 random(11);
+  PersonList entries;
+  for (const std::string& name : makeNames(50000, 7, readOtherwise)) {
+    PersonInfosPtr person = PersonInfos::withName(name);
+    person->phone = makePhone(random);
+    entries.push_back(person);
+  }
+  return IndexedCollation::currentCollation().sortDatas(entries);
+}
+
+void searchKeystroke(benchmark::State& state, const SectionedPersons& lists, const char* query) {
   std::size_t found = 0;
   for (auto _ : state) {
     std::vector<IndexPath> results = ContactSearch::search(lists, query);
@@ -69,12 +76,29 @@ void BM_SearchKeystroke50k(benchmark::State& state, const char* query) {
   }
   state.counters["matches"] = static_cast<double>(found);
 }
+
+void BM_SearchKeystroke50k(benchmark::State& state, const char* query) {
+  static const SectionedPersons lists = makeLists(false);
+  searchKeystroke(state, lists, query);
+}
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, z, "z")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zh, "zh")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zhangw, "zhangw")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zw, "zw")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, 1385, "1385")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, chinese, "张伟")->Unit(benchmark::kMillisecond);
+
+// The same with one name in four under a surname read otherwise, so a quarter of the entries
+// are searched under two readings.
+void BM_SearchKeystroke50kSurnames(benchmark::State& state, const char* query) {
+  static const SectionedPersons lists = makeLists(true);
+  searchKeystroke(state, lists, query);
+}
+BENCHMARK_CAPTURE(BM_SearchKeystroke50kSurnames, z, "z")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50kSurnames, zh, "zh")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50kSurnames, zengw, "zengw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50kSurnames, zw, "zw")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke50kSurnames, 1385, "1385")->Unit(benchmark::kMillisecond);
 
 const std::vector<std::string>& names100k() {
   static const std::vector<std::string> names = makeNames(100000);

@@ -41,6 +41,39 @@ ContactSearch::Query::Query(std::string_view q)
       hasNul(q.find('\0') != std::string_view::npos),
       lowerHasStar(lower.find('*') != std::string::npos) {}
 
+namespace {
+
+// Rules 5 and 6 over one allLetters: its syllables joined, or one syllable, begins with the
+// lower-case query. Inlined: a call per entry costs a tenth of the keystroke.
+[[gnu::always_inline]] inline bool matchesPinyin(std::string_view all, const ContactSearch::Query& query,
+                                                 std::uint64_t syllableInitials) {
+  using Key = PersonInfos::SearchKey;
+  const std::string_view lower = query.lower;
+  std::size_t matched = 0;
+  for (std::size_t i = 0; i < all.size() && matched < lower.size(); ++i) {
+    if (all[i] == '*') continue;
+    if (all[i] != lower[matched]) break;
+    ++matched;
+  }
+  if (matched == lower.size()) return true;
+  // A syllable holds no "*", and must begin with the query's first byte.
+  if (query.lowerHasStar || (syllableInitials & Key::bit(lower.front())) == 0) return false;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if ((i == 0 || all[i - 1] == '*') && startsWith(all, i, lower)) return true;
+  }
+  return false;
+}
+
+// Rules 3, 5 and 6 again under the reading of the name's surname. Out of line, so that the
+// entries without surname keys do not pay for it.
+[[gnu::noinline]] bool matchesUnderSurnameReading(const PersonInfos::SearchKey& key,
+                                                  const ContactSearch::Query& query) {
+  return contains(key.surnameLetters(), query.text) ||
+         matchesPinyin(key.surnameAllLetters(), query, key.syllableInitials);
+}
+
+}  // namespace
+
 bool ContactSearch::matches(PersonInfos& person, const Query& query) {
   if (!person.searchKey.ready) person.prepareSearch();
   const PersonInfos::SearchKey& key = person.searchKey;
@@ -66,24 +99,11 @@ bool ContactSearch::matches(PersonInfos& person, const Query& query) {
   }
   if (query.chinese) return false;
   if (contains(person.phone, q)) return true;
-
-  // Rules 5 and 6 over allLetters: its syllables joined, or one syllable, begins with the
-  // lower-case query.
-  const std::string_view all = text.substr(key.lettersEnd + 1);
-  const std::string_view lower = query.lower;
-  std::size_t matched = 0;
-  for (std::size_t i = 0; i < all.size() && matched < lower.size(); ++i) {
-    if (all[i] == '*') continue;
-    if (all[i] != lower[matched]) break;
-    ++matched;
+  if (matchesPinyin(text.substr(key.lettersEnd + 1, key.allLettersEnd - key.lettersEnd - 1), query,
+                    key.syllableInitials)) {
+    return true;
   }
-  if (matched == lower.size()) return true;
-  // A syllable holds no "*", and must begin with the query's first byte.
-  if (query.lowerHasStar || (key.syllableInitials & Key::bit(lower.front())) == 0) return false;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if ((i == 0 || all[i - 1] == '*') && startsWith(all, i, lower)) return true;
-  }
-  return false;
+  return key.hasSurnameKeys() && matchesUnderSurnameReading(key, query);
 }
 
 std::vector<IndexPath> ContactSearch::search(const SectionedPersons& letterDatas, std::string_view text) {

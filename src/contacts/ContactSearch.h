@@ -20,7 +20,10 @@ struct IndexPath {
 // the search text. An entry matches when its name contains the text, or its lower-case name
 // does; and, unless the text ends in a Chinese character, when its letters or its phone
 // contain the text, or its pinyin without "*", or one of its syllables, begins with the
-// lower-case text. Entries are listed once each, in list order.
+// lower-case text. A name that begins with a surname whose reading is not the common one
+// (曾, 单, 尉迟: SurnameReadingTable) matches the letters and pinyin rules under either
+// reading: 曾志伟 by czw and zzw, cengzhiwei and zengzhiwei. Entries are listed once each, in
+// list order.
 class ContactSearch {
  public:
   // True for a text that is empty or only white space: it ends the search instead.

@@ -21,19 +21,28 @@ using SectionedPersons = std::vector<PersonList>;
 class PersonInfos {
  public:
   // What the contact search reads on every keystroke besides phone, in one buffer:
-  // name \0 lower-case name \0 letters \0 allLetters. Built once by prepareSearch(); call it
-  // again after changing name, letters or allLetters by hand.
+  // name \0 lower-case name \0 letters \0 allLetters, and for a name that begins with a
+  // surname of SurnameReadingTable, \0 letters \0 allLetters under the surname's reading
+  // (曾志伟: zzw, zeng*zhi*wei), searched beside the others. Built once by prepareSearch();
+  // call it again after changing name, letters or allLetters by hand.
   struct SearchKey {
     static constexpr std::uint64_t bit(char c) { return std::uint64_t{1} << (static_cast<unsigned char>(c) & 63); }
     std::string text;
-    std::uint32_t lowerNameEnd = 0;  // end of name \0 lower-case name
-    std::uint32_t lettersEnd = 0;    // allLetters begins one past it
+    std::uint32_t lowerNameEnd = 0;       // end of name \0 lower-case name
+    std::uint32_t lettersEnd = 0;         // allLetters begins one past it
+    std::uint32_t allLettersEnd = 0;      // the end of text when there are no surname keys
+    std::uint32_t surnameLettersEnd = 0;  // the surname's allLetters begins one past it
     // Filters that let most entries be rejected without a scan: bit (byte & 63) is set for
-    // every byte of name, lower-case name and letters, and for the first byte of every
-    // syllable of allLetters.
+    // every byte of name, lower-case name and letters (both), and for the first byte of every
+    // syllable of allLetters (both).
     std::uint64_t textBytes = 0;
     std::uint64_t syllableInitials = 0;
     bool ready = false;
+    bool hasSurnameKeys() const { return allLettersEnd < text.size(); }
+    std::string_view surnameLetters() const {
+      return std::string_view(text).substr(allLettersEnd + 1, surnameLettersEnd - allLettersEnd - 1);
+    }
+    std::string_view surnameAllLetters() const { return std::string_view(text).substr(surnameLettersEnd + 1); }
   };
   SearchKey searchKey;  // first, near phone, so that the search touches few cache lines
   std::string phone;    // one number, or the e-mail address in an e-mail list

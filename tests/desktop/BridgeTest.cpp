@@ -277,12 +277,17 @@ TEST_F(BridgeTest, AlertAnswersCarryTheTypedText) {
   int sheetAnswer = -1;
   auto sheet = ActionSheet::make("Menu", {"One"}, "", [&](ActionSheet&, int index) { sheetAnswer = index; });
   sheet->show();
-  EXPECT_FALSE(presenter.cancelSheet());
-  EXPECT_TRUE(presenter.answerSheet(0));
+  const int first = presenter.sheet().value("id").toInt();
+  EXPECT_FALSE(presenter.cancelSheet(first));
+  EXPECT_TRUE(presenter.answerSheet(first, 0));
   EXPECT_EQ(sheetAnswer, 0);
   auto withCancel = ActionSheet::make("Menu", {"One"}, "Cancel", [&](ActionSheet&, int index) { sheetAnswer = index; });
   withCancel->show();
-  EXPECT_TRUE(presenter.cancelSheet());
+  // A press made on the sheet before answers nothing: it is not this one.
+  EXPECT_FALSE(presenter.answerSheet(first, 0));
+  EXPECT_FALSE(presenter.cancelSheet(first));
+  EXPECT_EQ(sheetAnswer, 0);
+  EXPECT_TRUE(presenter.cancelSheet(presenter.sheet().value("id").toInt()));
   EXPECT_EQ(sheetAnswer, 1);
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQuickWindow>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "DemoPhone.h"
 #include "DesktopApp.h"
@@ -158,6 +164,67 @@ TEST_F(PagesTest, EveryPageAndOverlayLoadsWithoutWarnings) {
     EXPECT_TRUE(click(window_, "back:"));
     EXPECT_TRUE(settledOn(page)) << page.toStdString();
   }
+}
+
+// Choices pressed while their sheet still slides in, each answer showing the next sheet at
+// once, with a different number of choices: the popup lays out a sheet's items while its
+// transitions move it, so none may be destroyed before its exit transition has finished (under
+// AddressSanitizer a destroyed one was read as freed memory), and every press answers the sheet
+// it was made on.
+TEST_F(PagesTest, ChoicesPressedWhileTheSheetSlidesInAnswerTheirOwnSheet) {
+  constexpr int kSheets = 30;
+  std::vector<std::pair<int, int>> answered;  // (sheet, button)
+  std::function<void(int)> showSheet = [&](int k) {
+    std::vector<std::string> choices;
+    for (int i = 0; i < 2 + k % 3; ++i) choices.push_back("S" + std::to_string(k) + "C" + std::to_string(i));
+    auto sheet = ActionSheet::make("Sheet " + std::to_string(k), choices, "Cancel", [&, k](ActionSheet&, int index) {
+      answered.emplace_back(k, index);
+      // A loaded machine: the popup's animation is due before the next frame.
+      std::this_thread::sleep_for(std::chrono::milliseconds(k % 3 * 15));
+      if (k + 1 < kSheets) showSheet(k + 1);
+    });
+    sheet->show();
+  };
+  QObject* popup = window_->findChild<QObject*>("choiceSheet");
+  showSheet(0);
+  if (popup == nullptr) popup = window_->findChild<QObject*>("choiceSheet");  // built on first use
+  ASSERT_NE(popup, nullptr);
+
+  std::vector<std::pair<int, int>> pressed;
+  int pressedWhileEntering = 0;
+  for (int k = 0; k < kSheets; ++k) {
+    SCOPED_TRACE(k);
+    const int index = k % 2;
+    const QString name = "sheetButton" + QString::number(index);
+    const QString text = QString("S%1C%2").arg(k).arg(index);
+    // Pressed at a different moment of the 220 ms slide each time, once the choice has come
+    // into the window.
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      button = findVisible(window_, name);
+      return button != nullptr && button->property("text").toString() == text;
+    }));
+    test::spin(20 + k * 37 % 100);
+    ASSERT_TRUE(waitFor([&] {
+      button = findVisible(window_, name);
+      if (button == nullptr) return false;
+      const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+      return box.bottom() < window_->height() - 4;
+    }));
+    pressedWhileEntering += popup->property("opened").toBool() ? 0 : 1;
+    ASSERT_TRUE(click(window_, button));
+    pressed.emplace_back(k, index);
+    ASSERT_TRUE(waitFor([&] { return answered.size() == pressed.size(); }, 2000));
+    // What a loaded machine may do before the next frame: free what the press let go, and
+    // change the popup's size (here by a window one pixel wider or narrower).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window_->resize(window_->width() + (k % 2 ? -1 : 1), window_->height());
+    test::spin(k % 4 * 10);
+  }
+  EXPECT_EQ(answered, pressed);
+  EXPECT_GT(pressedWhileEntering, 0) << "presses land while the sheet slides in";
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "sheetCancel") == nullptr; }));
+  EXPECT_EQ(Presenter::shared().topActionSheet(), nullptr);
 }
 
 // A person binds their phone, adds the participant code 80001 and enters the conference,

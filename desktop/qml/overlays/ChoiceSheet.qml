@@ -11,10 +11,33 @@ Popup {
     id: sheet
     objectName: "choiceSheet"
 
-    readonly property var data: Presenter.sheet
-    readonly property bool shown: data.id !== undefined
-    readonly property var buttons: shown ? data.buttons : []
-    readonly property int cancelIndex: shown ? data.cancelButtonIndex : -1
+    // The sheet laid out: the presenter's sheet as the popup opened, kept until its exit
+    // transition has finished. The transitions move the popup, and each move re-arranges the
+    // layout below from the items it held at the last frame: an item destroyed in between is
+    // read after it is freed. So a sheet's items stay until it has closed, and choice rows are
+    // only ever added, never removed.
+    property var shownSheet: ({})
+    property bool onScreen: false
+    readonly property ListModel choiceRows: ListModel {}
+    readonly property bool shown: shownSheet.id !== undefined
+    readonly property var buttons: shown ? shownSheet.buttons : []
+    readonly property int cancelIndex: shown ? shownSheet.cancelButtonIndex : -1
+
+    // A new sheet, or none, closes the one on screen; the next one opens once it has closed.
+    function follow() {
+        if (onScreen) {
+            if (Presenter.sheet.id !== shownSheet.id)
+                close()
+            return
+        }
+        shownSheet = Presenter.sheet
+        while (choiceRows.count < buttons.length)
+            choiceRows.append({})
+        if (shown) {
+            onScreen = true
+            open()
+        }
+    }
 
     parent: Overlay.overlay
     x: 8
@@ -25,10 +48,18 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
-    onShownChanged: shown ? open() : close()
-    Component.onCompleted: if (shown) open()
-    // Closed by a tap outside or Escape while still showing: that is the cancel answer.
-    onClosed: if (shown && !Presenter.cancelSheet()) open()
+    Connections {
+        target: Presenter
+        function onSheetChanged() { sheet.follow() }
+    }
+    Component.onCompleted: follow()
+    onClosed: {
+        onScreen = false
+        // Closed by a tap outside or Escape while still showing: that is the cancel answer.
+        if (shown && Presenter.sheet.id === shownSheet.id)
+            Presenter.cancelSheet(shownSheet.id)
+        follow()
+    }
 
     enter: Transition {
         NumberAnimation { property: "y"; from: sheet.parent.height; duration: 220; easing.type: Easing.OutCubic }
@@ -47,10 +78,10 @@ Popup {
         anchors.fill: parent
         spacing: 0
         Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.shown ? sheet.data.title : ""
+        Accessible.name: sheet.shown ? sheet.shownSheet.title : ""
 
         Label {
-            text: sheet.shown ? sheet.data.title : ""
+            text: sheet.shown ? sheet.shownSheet.title : ""
             visible: text.length > 0
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -63,12 +94,12 @@ Popup {
             Layout.fillWidth: true
         }
         Repeater {
-            model: sheet.buttons.length
+            model: sheet.choiceRows
             delegate: ItemDelegate {
                 id: choice
                 required property int index
                 objectName: "sheetButton" + index
-                visible: index !== sheet.cancelIndex
+                visible: index < sheet.buttons.length && index !== sheet.cancelIndex
                 text: sheet.buttons[index] || ""
                 font.pixelSize: Theme.fontNormal + 1
                 Layout.fillWidth: true
@@ -81,7 +112,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Accessible.name: text
-                onClicked: Presenter.answerSheet(index)
+                onClicked: Presenter.answerSheet(sheet.shownSheet.id, index)
             }
         }
         Rectangle {
@@ -106,7 +137,7 @@ Popup {
                 verticalAlignment: Text.AlignVCenter
             }
             Accessible.name: text
-            onClicked: Presenter.answerSheet(sheet.cancelIndex)
+            onClicked: Presenter.answerSheet(sheet.shownSheet.id, sheet.cancelIndex)
         }
     }
 }
