@@ -69,6 +69,8 @@ class PresenterModel : public QObject {
   Q_PROPERTY(QVariantMap alert READ alert NOTIFY alertChanged)
   // {} when no sheet shows; else title, buttons, cancelButtonIndex, tag and id.
   Q_PROPERTY(QVariantMap sheet READ sheet NOTIFY sheetChanged)
+  // The "id" of sheet; -1 when no sheet shows.
+  Q_PROPERTY(int sheetId READ sheetId NOTIFY sheetChanged)
   Q_PROPERTY(QObject* overlays READ overlays CONSTANT)
   // True while an alert, a sheet or a presented overlay covers the screens.
   Q_PROPERTY(bool covering READ covering NOTIFY coveringChanged)
@@ -79,6 +81,7 @@ class PresenterModel : public QObject {
 
   QVariantMap alert() const { return alert_; }
   QVariantMap sheet() const { return sheet_; }
+  int sheetId() const { return sheet_.value("id", -1).toInt(); }
   QObject* overlays() const { return overlays_; }
   bool covering() const { return covering_; }
 

@@ -83,10 +83,7 @@ void CreateMCodeController::saveTheCode() {
     showNoticeWithKey(localizationKey("createMC_note0"));
     return;
   }
-  std::weak_ptr<UiObject> weak = weak_from_this();
-  auto answer = [this, weak](AlertView& alert, int buttonIndex) {
-    if (auto self = weak.lock()) answered(alert.tag(), buttonIndex);
-  };
+  auto answer = whileAlive([this](AlertView& alert, int buttonIndex) { answered(alert.tag(), buttonIndex); });
   if (!SettingsStore::standard().get(settings::kTelephone)) {
     auto alert = AlertView::make(localized("other_notice"), localized("createMC_note1"), localized("other_cancel"),
                                  {localized("other_bind")}, answer);

@@ -111,14 +111,13 @@ void MeetListController::endRefresh() {
 
 void MeetListController::back() {
   if (isRefreshIng()) return;
-  std::weak_ptr<UiObject> weak = weak_from_this();
   auto question = AlertView::make(localized("other_notice"), localized("mlist_note0"), localized("other_cancel"),
-                                  {localized("other_out")}, [this, weak](AlertView&, int index) {
-                                    if (index != 1 || !weak.lock()) return;
+                                  {localized("other_out")}, whileAlive([this](AlertView&, int index) {
+                                    if (index != 1) return;
                                     dispatch([this] {
                                       if (navigationController() != nullptr) navigationController()->pop();
                                     });
-                                  });
+                                  }));
   question->setTag(kAlertLeave);
   question->show();
 }

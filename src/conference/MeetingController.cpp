@@ -423,20 +423,16 @@ void MeetingController::customAlertViewClickbtOnIndex(CustomAlertView& alert, in
 }
 
 void MeetingController::back() {
-  std::weak_ptr<UiObject> weak = weak_from_this();
   auto question = AlertView::make(localized("other_notice"), localized("meeting_note6"), localized("other_cancel"),
-                                  {localized("other_out")}, [this, weak](AlertView&, int index) {
-                                    if (index == 1 && weak.lock()) dispatch([this] { leave(); });
-                                  });
+                                  {localized("other_out")}, whileAlive([this](AlertView&, int index) {
+                                    if (index == 1) dispatch([this] { leave(); });
+                                  }));
   question->setTag(kAlertLeave);
   question->show();
 }
 
 AlertView::Answer MeetingController::leaveOnAnswer() {
-  std::weak_ptr<UiObject> weak = weak_from_this();
-  return [this, weak](AlertView&, int) {
-    if (weak.lock()) dispatch([this] { leave(); });
-  };
+  return whileAlive([this](AlertView&, int) { dispatch([this] { leave(); }); });
 }
 
 void MeetingController::stopPolling() {

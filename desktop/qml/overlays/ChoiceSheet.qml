@@ -26,7 +26,7 @@ Popup {
     // A new sheet, or none, closes the one on screen; the next one opens once it has closed.
     function follow() {
         if (onScreen) {
-            if (Presenter.sheet.id !== shownSheet.id)
+            if (Presenter.sheetId !== shownSheet.id)
                 close()
             return
         }
@@ -56,7 +56,7 @@ Popup {
     onClosed: {
         onScreen = false
         // Closed by a tap outside or Escape while still showing: that is the cancel answer.
-        if (shown && Presenter.sheet.id === shownSheet.id)
+        if (shown && Presenter.sheetId === shownSheet.id)
             Presenter.cancelSheet(shownSheet.id)
         follow()
     }

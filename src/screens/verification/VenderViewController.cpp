@@ -74,10 +74,7 @@ void VenderViewController::requestFinished(HttpServiceRequest& request) {
       return;
     }
     SettingsStore::standard().set(settings::kTelephone, phoneModel->telephone.value_or(""));
-    std::weak_ptr<UiObject> weak = weak_from_this();
-    showNoticeWithKey(localizationKey("vender_label_note2"), [this, weak](AlertView&, int) {
-      if (auto self = weak.lock()) bound();
-    });
+    showNoticeWithKey(localizationKey("vender_label_note2"), whileAlive([this](AlertView&, int) { bound(); }));
   });
 }
 
