@@ -7,31 +7,48 @@ namespace dialbridge {
 
 namespace {
 
-// A key with its position. Lists are sorted by the key's hash first (whole-number compares),
-// by the key itself only where two hashes meet, so equal keys always sit side by side.
-struct Entry {
-  std::size_t hash;
-  std::string_view key;
-  int position;
-};
-
-bool sortsBefore(const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.key < b.key; }
-
-// The keys with their positions, sorted; "" or the first fault of the list.
-std::string sortedKeys(const std::vector<std::string_view>& keys, const char* which, std::vector<Entry>& out) {
-  out.clear();
-  out.reserve(keys.size());
-  const std::hash<std::string_view> hash;
-  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-    if (keys[i].empty()) return std::string("a row of the ") + which + " list has no key";
-    out.push_back({hash(keys[i]), keys[i], i});
+// Positions of a key list by key: open addressing with linear probing, a slot holding the
+// key's hash and its position + 1 (0: empty), so a lookup compares whole numbers and reads
+// a key only where the hashes meet.
+class KeyIndex {
+ public:
+  // "" or the first fault of the list.
+  std::string build(const std::vector<std::string_view>& keys, const char* which) {
+    keys_ = &keys;
+    std::size_t capacity = 16;
+    while (capacity < keys.size() * 2) capacity <<= 1;
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i].empty()) return std::string("a row of the ") + which + " list has no key";
+      const std::size_t hash = std::hash<std::string_view>{}(keys[i]);
+      std::size_t at = hash & mask_;
+      for (; slots_[at].position != 0; at = (at + 1) & mask_)
+        if (slots_[at].hash == hash && keys[slots_[at].position - 1] == keys[i])
+          return std::string("two rows of the ") + which + " list have the key \"" + std::string(keys[i]) + "\"";
+      slots_[at] = Slot{hash, i + 1};
+    }
+    return {};
   }
-  std::sort(out.begin(), out.end(), sortsBefore);
-  for (std::size_t i = 1; i < out.size(); ++i)
-    if (out[i].hash == out[i - 1].hash && out[i].key == out[i - 1].key)
-      return std::string("two rows of the ") + which + " list have the key \"" + std::string(out[i].key) + "\"";
-  return {};
-}
+
+  // The key's position, -1 when the list does not have it.
+  int find(std::string_view key) const {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    for (std::size_t at = hash & mask_; slots_[at].position != 0; at = (at + 1) & mask_)
+      if (slots_[at].hash == hash && (*keys_)[slots_[at].position - 1] == key)
+        return static_cast<int>(slots_[at].position - 1);
+    return -1;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t position = 0;
+  };
+  const std::vector<std::string_view>* keys_ = nullptr;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
 
 // Marks the elements of `values` that form one longest strictly increasing subsequence.
 std::vector<bool> longestIncreasing(const std::vector<int>& values) {
@@ -60,27 +77,21 @@ RowDiff RowDiff::between(const std::vector<std::string>& before, const std::vect
 
 RowDiff RowDiff::between(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after) {
   RowDiff diff;
-  std::vector<Entry> oldSorted;
-  std::vector<Entry> newSorted;
-  diff.error = sortedKeys(before, "old", oldSorted);
-  if (diff.error.empty()) diff.error = sortedKeys(after, "new", newSorted);
+  KeyIndex oldIndex;
+  KeyIndex newIndex;
+  diff.error = oldIndex.build(before, "old");
+  if (diff.error.empty()) diff.error = newIndex.build(after, "new");
   if (!diff.error.empty() || before == after) return diff;
 
   // Where each old row stands in the new list (-1: gone), and which new rows are kept.
   const int count = static_cast<int>(after.size());
   std::vector<int> newOfOld(before.size(), -1);
   std::vector<char> kept(after.size(), 0);
-  for (std::size_t i = 0, j = 0; i < oldSorted.size() && j < newSorted.size();) {
-    if (sortsBefore(oldSorted[i], newSorted[j])) {
-      ++i;
-    } else if (sortsBefore(newSorted[j], oldSorted[i])) {
-      ++j;
-    } else {
-      newOfOld[oldSorted[i].position] = newSorted[j].position;
-      kept[newSorted[j].position] = 1;
-      ++i;
-      ++j;
-    }
+  for (int j = 0; j < count; ++j) {
+    const int i = oldIndex.find(after[static_cast<std::size_t>(j)]);
+    if (i < 0) continue;
+    newOfOld[static_cast<std::size_t>(i)] = j;
+    kept[static_cast<std::size_t>(j)] = 1;
   }
 
   // Removes, from the end so that earlier positions hold. The list is then kept as new
