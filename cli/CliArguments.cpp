@@ -248,7 +248,8 @@ std::string programHelp() {
       "  0  done\n"
       "  1  the gateway refused (its result code and meaning go to standard error)\n"
       "  2  usage error\n"
-      "  3  the gateway could not be reached or did not answer in time\n";
+      "  3  the gateway could not be reached or did not answer in time\n"
+      "  4  the app is open on the same home, so nothing was written to it\n";
   out += std::string("\n'") + kProgram + " COMMAND --help' explains a command.\n";
   return out;
 }

@@ -4,11 +4,13 @@
 
 #include "TextTable.h"
 #include "app/AppDelegate.h"
+#include "app/SettingsKeys.h"
 #include "conference/MAccountManager.h"
 #include "gateway/CommonRequest.h"
 #include "gateway/CurlHttpClient.h"
 #include "gateway/GatewayEndpoint.h"
 #include "gateway/HttpService.h"
+#include "platform/HomeLock.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -61,9 +63,17 @@ CliSession::CliSession(const GlobalOptions& options, CliIo& io) : options_(optio
     Paths::setHome(home);
   }
   // The settings and accounts of this home, even if another home was in use before.
-  SettingsStore::setStandard(std::make_shared<JsonSettingsStore>(Paths::home() / "settings.json"));
-  MAccountManager::resetShared();
-  AppDelegate::seedSettings();
+  readHome();
+  // A first use of the home seeds its settings (the device identifier among them) as the
+  // app would. When the app holds the home it has seeded them already.
+  SettingsStore& store = SettingsStore::standard();
+  if (!store.get(settings::kUpdateTime) || !store.get(settings::kAccessCode) || !store.get(settings::kUUIDKey)) {
+    HomeLock lock(Paths::home());
+    if (lock.tryLock(kLockPatienceMs)) {
+      readHome();
+      AppDelegate::seedSettings();
+    }
+  }
 
   MainLoop::setMain(&loop_);
   loopInstalled_ = true;
@@ -85,6 +95,25 @@ CliSession::CliSession(const GlobalOptions& options, CliIo& io) : options_(optio
     GatewayEndpoint::setBaseUrl(options_.gateway.empty() ? GatewayEndpoint::defaultBaseUrl() : options_.gateway);
   }
   Log::debug("gateway " + GatewayEndpoint::baseUrl());
+}
+
+void CliSession::readHome() {
+  SettingsStore::setStandard(std::make_shared<JsonSettingsStore>(Paths::home() / "settings.json"));
+  MAccountManager::resetShared();
+}
+
+CliResult CliSession::writeToHome(std::string_view what, const std::function<void()>& write) {
+  HomeLock lock(Paths::home());
+  if (!lock.tryLock(kLockPatienceMs)) {
+    const std::string holder =
+        lock.holder() && *lock.holder() > 0 ? " (pid " + std::to_string(*lock.holder()) + ")" : "";
+    return CliResult::busy("Could not " + std::string(what) + ": the Dialbridge app" + holder + " has the home " +
+                           Paths::home().string() +
+                           " open, and would overwrite it. Close the app and run this again, or give another --home.");
+  }
+  readHome();
+  write();
+  return CliResult::done();
 }
 
 CliSession::~CliSession() {

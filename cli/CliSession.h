@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +62,19 @@ class CliSession {
   // exchange(), then done, refusal or unreachable.
   CliResult call(CommonRequest& model, std::string_view what, std::string_view hint = {});
 
+  // Runs `write` holding the home's lock, with the settings and accounts read again under
+  // it: the app holds that lock while it runs and rewrites those files from what it read
+  // at its start, so a write beside it would be lost. Done, or (nothing written) the
+  // result that says why, for `what` ("remember the account").
+  CliResult writeToHome(std::string_view what, const std::function<void()>& write);
+
  private:
+  // How long a write waits for the home's lock: another command line lets go in moments,
+  // the app not until it quits.
+  static constexpr int kLockPatienceMs = 2000;
+  // (Re)reads the settings and accounts of the home.
+  void readHome();
+
   GlobalOptions options_;
   CliIo& io_;
   CliResult setup_;

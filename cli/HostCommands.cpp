@@ -71,7 +71,13 @@ CliResult runLogin(CliSession& session, const Invocation& inv) {
                               "').\nA chairperson code needs no login: use it as CODE with show, watch and "
                               "the control commands.");
   }
-  MAccountManager::shareStance().addAccountAccount(account, remember ? *source.password : std::string());
+  CliResult written = session.writeToHome("remember the account " + account, [&] {
+    MAccountManager::shareStance().addAccountAccount(account, remember ? *source.password : std::string());
+  });
+  if (!written.ok()) {
+    written.message = "The password is right. " + written.message;
+    return written;
+  }
   Json json = {{"account", account}, {"loginType", loginType}, {"passwordRemembered", remember}};
   session.print(json, "Logged in as " + account + ". list, book and contacts now use this account.");
   return CliResult::done();

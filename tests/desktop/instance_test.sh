@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One app per home, tested with real processes: a second start hands over and exits, a lock
 # left by a killed copy is taken over, two copies started together on a fresh home leave one.
-# Usage: tests/desktop/instance_test.sh PATH/TO/dialbridge     (ctest runs it as desktop.OneInstancePerHome)
+# The command line writes to a home only while the app does not hold it.
+# Usage: tests/desktop/instance_test.sh PATH/TO/dialbridge PATH/TO/dialbridge-cli
+#        (ctest runs it as desktop.OneInstancePerHome)
 set -euo pipefail
 app="$1"
+cli="$2"
 work=$(mktemp -d "${TMPDIR:-/tmp}/dialbridge-instance-XXXXXX")
 pids=()
 cleanup() {
@@ -61,9 +64,20 @@ status=0; "$app" --home "$work/home" --screenshot "$work/shot.png" >"$work/shot.
   || { cat "$work/shot.log"; fail "a screenshot on a home in use gave $status"; }
 echo "screenshot on a home in use: refused, ok"
 
+# The command line checks a login but does not write beside the running app.
+status=0
+DIALBRIDGE_PASSWORD=host123 "$cli" --home "$work/home" --embedded login host >"$work/cli.log" 2>&1 || status=$?
+[[ $status -eq 4 ]] && grep -q "pid $first" "$work/cli.log" || { cat "$work/cli.log"; fail "login beside the app gave $status"; }
+! grep -q '"host"' "$work/home/Documents/"*.dat 2>/dev/null || fail "login beside the app wrote the account"
+echo "command line beside the app: writes nothing, ok"
+
 # A copy that died leaves its lock behind; the next start takes the home over.
 kill -KILL "$first"
 { wait "$first"; } 2>/dev/null || true
+DIALBRIDGE_PASSWORD=host123 "$cli" --home "$work/home" --embedded login host >"$work/cli.log" 2>&1 \
+  || { cat "$work/cli.log"; fail "login after the app died failed"; }
+[[ ! -e "$work/home/dialbridge.lock" ]] || fail "the command line left its lock"
+echo "command line after a killed app: takes the lock over and lets go, ok"
 start third "$work/home"
 third=$started
 wait_for third "first frame at"
