@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Dialbridge
 
 // Our button: "filled" (the screen's main action), "tonal", "text", "danger" or "success", with a flat
@@ -22,25 +21,9 @@ Button {
     icon.color: textColor
     Accessible.name: text
 
-    contentItem: RowLayout {
-        spacing: control.spacing
-        Item { Layout.fillWidth: true }
-        TintedIcon {
-            visible: String(control.icon.source).length > 0 && control.display !== AbstractButton.TextOnly
-            source: control.icon.source
-            color: control.textColor
-            size: control.icon.width
-        }
-        Label {
-            visible: control.text.length > 0 && control.display !== AbstractButton.IconOnly
-            text: control.text
-            font: control.font
-            color: control.textColor
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-        }
-        Item { Layout.fillWidth: true }
+    contentItem: ButtonContent {
+        button: control
+        color: control.textColor
     }
 
     background: Rectangle {

@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+
+// A button's icon and text, centred; the text is elided only when the button is narrower
+// than both. Sized by hand: a layout here kept a stale width for the text after its font
+// changed, cutting short labels that had room.
+Item {
+    id: root
+    required property T.AbstractButton button
+    property color color
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: root.button.spacing
+        TintedIcon {
+            id: glyph
+            visible: String(root.button.icon.source).length > 0 && root.button.display !== T.AbstractButton.TextOnly
+            source: root.button.icon.source
+            color: root.color
+            size: root.button.icon.width
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Label {
+            visible: root.button.text.length > 0 && root.button.display !== T.AbstractButton.IconOnly
+            text: root.button.text
+            font: root.button.font
+            color: root.color
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, root.width - (glyph.visible ? glyph.width + content.spacing : 0))
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}
