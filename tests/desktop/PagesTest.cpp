@@ -258,8 +258,14 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "alertButton0"));
   EXPECT_EQ(SettingsStore::standard().get(settings::kTelephone).value_or(""), "13800138000");
 
-  // Back on the code editor, which kept the code and password: save it.
+  // Back on the code editor, which kept the code and password and shows the phone just
+  // verified, read-only: save it.
   ASSERT_TRUE(settledOn("CreateMCodeController"));
+  QQuickItem* phone = findVisible(window_, "tfPhone");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->property("text").toString(), "13800138000");
+  EXPECT_TRUE(phone->property("readOnly").toBool());
+  EXPECT_TRUE(findVisible(window_, "lbPhone"));
   ASSERT_TRUE(click(window_, "btnConfirm"));
   ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "createMC_note3": added
