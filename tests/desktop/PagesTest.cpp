@@ -280,10 +280,16 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   EXPECT_EQ(app_->phone()->callConference(), "80001");
   EXPECT_TRUE(findVisible(window_, "callNumber")) << "the call screen is in front";
 
-  // Back in the app the call goes on; hanging up ends it.
+  // Back in the app the call goes on, and the home screen offers the way back to it; hanging
+  // up ends it.
   ASSERT_TRUE(click(window_, "callReturn"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_EQ(app_->phone()->callState(), "connected");
+  ASSERT_TRUE(click(window_, "btnInCall"));
+  EXPECT_TRUE(waitFor([&] { return app_->phone()->callScreenShown(); }));
+  ASSERT_TRUE(click(window_, "callHangUp"));
+  EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "btnInCall") == nullptr; }));
 }
 
 // With a gateway given, the app talks to it: no simulator, no demo phone, calls go to the

@@ -26,6 +26,18 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
+        // Back in the app while a call goes on: the way back to it.
+        OutletButton {
+            screen: page.screen
+            outletName: "btnInCall"
+            actionName: "returnToCall:"
+            kind: "success"
+            icon.source: App.image("call_phone.svg")
+            Layout.fillWidth: true
+            Layout.margins: 8
+            Layout.bottomMargin: 0
+        }
+
         TabBar {
             id: tabs
             objectName: "tabs"
