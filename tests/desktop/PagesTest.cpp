@@ -249,6 +249,12 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(settledOn("VenderViewController"));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
+  // The banner sits below the title bar: the back button stays uncovered.
+  QObject* banner = window_->findChild<QObject*>("callBanner");
+  QQuickItem* back = findVisible(window_, "back:");
+  ASSERT_TRUE(banner && back);
+  test::spin(300);
+  EXPECT_GE(banner->property("y").toReal(), back->mapToScene(QPointF(0, back->height())).y());
   const QString code = app_->phone()->verificationCode();
   ASSERT_EQ(code.size(), 6);
   ASSERT_TRUE(type(window_, "tfInput", code));

@@ -32,7 +32,7 @@ Page {
     Accessible.name: titleText
 
     header: ToolBar {
-        height: 56
+        height: Theme.barHeight
         Material.foreground: "white"
         background: Rectangle {
             color: page.Material.theme === Material.Dark ? "#1B2733" : Theme.primary

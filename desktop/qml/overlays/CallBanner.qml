@@ -5,8 +5,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dialbridge
 
-// The demo phone's banners at the top of the window: the voice call that reads out a
-// verification code, and the service's call-back ringing.
+// The demo phone's banners at the top of the window, below the title bar (whose back button
+// stays in reach): the voice call that reads out a verification code, and the service's
+// call-back ringing.
 Popup {
     id: banner
     objectName: "callBanner"
@@ -17,7 +18,7 @@ Popup {
 
     parent: Overlay.overlay
     x: 8
-    y: 8
+    y: Theme.barHeight + 8
     width: parent ? parent.width - 16 : 300
     padding: 14
     modal: false
@@ -26,7 +27,7 @@ Popup {
     visible: shown
 
     enter: Transition {
-        NumberAnimation { property: "y"; from: -banner.height; to: 8; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "y"; from: -banner.height; to: Theme.barHeight + 8; duration: 250; easing.type: Easing.OutCubic }
     }
 
     background: Rectangle {

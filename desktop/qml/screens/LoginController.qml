@@ -114,7 +114,11 @@ ScreenPage {
                 anchors.fill: parent
                 model: page.accounts
                 clip: true
-                ScrollBar.vertical: ScrollBar {}
+                interactive: page.accounts.scrollEnabled
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: page.accounts.scrollEnabled ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+                }
                 Accessible.role: Accessible.List
                 Accessible.name: page.o.tfUser.placeholder
 
