@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "ButtonKeys.h"
 #include "DemoPhone.h"
 #include "DesktopTelephony.h"
 #include "ImageCatalog.h"
@@ -196,6 +197,7 @@ bool DesktopApp::start() {
     error_ = "the window could not be built";
     return false;
   }
+  if (QQuickWindow* shown = window()) shown->installEventFilter(new ButtonKeys(shown));
 
   // The window coming to the front is the application becoming active.
   activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

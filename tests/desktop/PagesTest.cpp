@@ -359,5 +359,44 @@ TEST_F(ChairpersonTest, ReturningDuringTheCallOffersControl) {
   EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
 }
 
+// The chairperson's dial-in with the keyboard alone: Tab to the list and the enter button,
+// the choice sheet takes the focus, Down and Return choose "dial in". The code's row is
+// reached too, and its menu leads to Edit.
+TEST_F(ChairpersonTest, DialInWithTheKeyboardAlone) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(tabTo(window_, "btnCreate"));
+  key(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "tbCreateList") != nullptr; }));
+
+  // The row opens its menu: Down to "other_edit", Return opens the editor; Escape comes back.
+  ASSERT_TRUE(tabTo(window_, "code0"));
+  key(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "sheetButton0"; }));
+  EXPECT_EQ(Presenter::shared().topActionSheet()->tag(), 0);
+  key(window_, Qt::Key_Down);
+  EXPECT_EQ(focused(window_), "sheetButton1");
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(settledOn("HomeController"));
+
+  ASSERT_TRUE(tabTo(window_, "btnEnter"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() != nullptr; }, 10000));
+  EXPECT_EQ(Presenter::shared().topActionSheet()->tag(), -4000);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "sheetButton0"; }));
+  // Up from the first choice wraps round to cancel; Down comes back and moves on.
+  key(window_, Qt::Key_Up);
+  EXPECT_EQ(focused(window_), "sheetCancel");
+  key(window_, Qt::Key_Down);
+  key(window_, Qt::Key_Down);
+  EXPECT_EQ(focused(window_), "sheetButton1");
+  key(window_, Qt::Key_Return);  // "home_note10": dial in
+  ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
+  EXPECT_EQ(app_->phone()->callConference(), "80001");
+}
+
 }  // namespace
 }  // namespace dialbridge

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // One of the home screen's code lists: a card of rows, each with its selection mark and
-// code; a tap on the mark selects the code, a tap on the row opens the code's menu. The
+// code; a tap on the mark selects the code, a tap on the row opens the code's menu. Rows and
+// marks take the keyboard focus in turn (Tab), Space or Return presses them. The
 // placeholder image stands in for an empty list.
 Item {
     id: root
@@ -68,6 +69,7 @@ Item {
                 required property int index
 
                 objectName: "code" + index
+                focusPolicy: Qt.StrongFocus
                 width: ListView.view.width
                 height: rowHeight
                 padding: 0

@@ -6,7 +6,9 @@ import QtQuick.Layouts
 import Dialbridge
 
 // The screens' choice sheet, sliding up from the bottom: the title, the choices in index
-// order and, apart, the cancel button. Tapping outside or Escape answers cancel.
+// order and, apart, the cancel button. Tapping outside or Escape answers cancel. It takes the
+// keyboard while open: the first choice has the focus, Up and Down (or Tab) move it, Space
+// and Return press the focused choice.
 Popup {
     id: sheet
     objectName: "choiceSheet"
@@ -19,6 +21,8 @@ Popup {
     property var shownSheet: ({})
     property bool onScreen: false
     readonly property ListModel choiceRows: ListModel {}
+    // The presenter's sheet (a plain record).
+    readonly property var presented: Presenter.sheet
     readonly property bool shown: shownSheet.id !== undefined
     readonly property var buttons: shown ? shownSheet.buttons : []
     readonly property int cancelIndex: shown ? shownSheet.cancelButtonIndex : -1
@@ -26,11 +30,11 @@ Popup {
     // A new sheet, or none, closes the one on screen; the next one opens once it has closed.
     function follow() {
         if (onScreen) {
-            if (Presenter.sheet.id !== shownSheet.id)
+            if (presented.id !== shownSheet.id)
                 close()
             return
         }
-        shownSheet = Presenter.sheet
+        shownSheet = presented
         while (choiceRows.count < buttons.length)
             choiceRows.append({})
         if (shown) {
@@ -53,10 +57,35 @@ Popup {
         function onSheetChanged() { sheet.follow() }
     }
     Component.onCompleted: follow()
+
+    // The choices as they stand on the sheet, the cancel button last.
+    function choiceItems() {
+        const items = []
+        for (let i = 0; i < choiceRepeater.count; ++i) {
+            const item = choiceRepeater.itemAt(i)
+            if (item && item.visible)
+                items.push(item)
+        }
+        if (cancelChoice.visible)
+            items.push(cancelChoice)
+        return items
+    }
+    // Focuses the choice at position (wrapping round), or the next one in the direction step.
+    function focusChoice(position, step) {
+        const items = choiceItems()
+        if (items.length === 0)
+            return
+        const at = ((position % items.length) + items.length) % items.length
+        items[at].forceActiveFocus(step < 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+    function moveFocus(from, step) {
+        focusChoice(choiceItems().indexOf(from) + step, step)
+    }
+    onOpened: focusChoice(0, 1)
     onClosed: {
         onScreen = false
         // Closed by a tap outside or Escape while still showing: that is the cancel answer.
-        if (shown && Presenter.sheet.id === shownSheet.id)
+        if (shown && presented.id === shownSheet.id)
             Presenter.cancelSheet(shownSheet.id)
         follow()
     }
@@ -94,11 +123,16 @@ Popup {
             Layout.fillWidth: true
         }
         Repeater {
+            id: choiceRepeater
             model: sheet.choiceRows
             delegate: ItemDelegate {
                 id: choice
                 required property int index
                 objectName: "sheetButton" + index
+                focusPolicy: Qt.StrongFocus
+                Keys.onUpPressed: sheet.moveFocus(choice, -1)
+                Keys.onDownPressed: sheet.moveFocus(choice, 1)
+                Accessible.role: Accessible.Button
                 visible: index < sheet.buttons.length && index !== sheet.cancelIndex
                 text: sheet.buttons[index] || ""
                 font.pixelSize: Theme.fontNormal + 1
@@ -125,6 +159,10 @@ Popup {
             id: cancelChoice
             objectName: "sheetCancel"
             visible: sheet.cancelIndex >= 0
+            focusPolicy: Qt.StrongFocus
+            Keys.onUpPressed: sheet.moveFocus(cancelChoice, -1)
+            Keys.onDownPressed: sheet.moveFocus(cancelChoice, 1)
+            Accessible.role: Accessible.Button
             text: sheet.cancelIndex >= 0 ? sheet.buttons[sheet.cancelIndex] || "" : ""
             font.pixelSize: Theme.fontNormal + 1
             font.weight: Font.DemiBold
