@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -296,6 +297,46 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "callHangUp"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_TRUE(waitFor([&] { return findVisible(window_, "btnInCall") == nullptr; }));
+}
+
+// Return acts on the control that has the focus: a focused "Add code" adds, a focused
+// "Cancel" in an alert cancels, Return in the alert's field presses the default button; the
+// alert takes the focus when it opens and gives it back when it closes.
+TEST_F(PagesTest, ReturnPressesTheFocusedControl) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(click(window_, "hideIntroduce:"));
+  ASSERT_TRUE(tabTo(window_, "btnAdd"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr) << "not the enter action";
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(settledOn("HomeController"));
+
+  ASSERT_TRUE(tabTo(window_, "btnLogin"));
+  std::vector<int> answers;
+  auto alert =
+      AlertView::make("Notice", "Delete?", "Cancel", {"OK"}, [&](AlertView&, int index) { answers.push_back(index); });
+  alert->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton1"; })) << "the default button";
+  ASSERT_TRUE(tabTo(window_, "alertButton0", true, 2));
+  key(window_, Qt::Key_Return);
+  EXPECT_EQ(answers, std::vector<int>{0});
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; })) << "the focus comes back";
+
+  std::string typed;
+  auto prompt = AlertView::make("Notice", "Password?", "Cancel", {"OK"}, [&](AlertView& shown, int index) {
+    answers.push_back(index);
+    typed = shown.textField().text;
+  });
+  prompt->setStyle(AlertView::Style::SecureTextInput);
+  prompt->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertField"; }));
+  for (char c : std::string("1234")) QTest::keyClick(window_, c);
+  key(window_, Qt::Key_Return);
+  EXPECT_EQ(answers, (std::vector<int>{0, 1}));
+  EXPECT_EQ(typed, "1234");
 }
 
 // With a gateway given, the app talks to it: no simulator, no demo phone, calls go to the

@@ -28,6 +28,10 @@ Page {
     }
 
     objectName: screen ? screen.className : "page"
+    // Holds the keyboard focus while none of its controls does (keys the page handles itself
+    // arrive here); not a stop of its own for Tab.
+    focus: true
+    focusPolicy: Qt.ClickFocus
     Accessible.role: Accessible.Pane
     Accessible.name: titleText
 

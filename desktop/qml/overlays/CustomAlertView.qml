@@ -7,7 +7,8 @@ import Dialbridge
 
 // The two-button dialog: a dimmed screen and the dialog dropping in from above (three
 // 0.1-second steps), the title in blue, the message, the grey left and red right buttons.
-// Escape presses the left button, Return the right one.
+// The right button takes the focus when it shows; Return presses the focused button, Escape
+// the left one.
 Item {
     id: root
     required property ScreenModel screen
@@ -101,6 +102,7 @@ Item {
                     onClicked: root.press(root.o.btCancel.tag)
                 }
                 AppButton {
+                    id: otherButton
                     objectName: "btOther"
                     kind: "danger"
                     text: root.o.btOther ? root.o.btOther.title : ""
@@ -113,17 +115,16 @@ Item {
         }
     }
 
-    onPresentedChanged: if (presented) dropIn.restart()
-    Component.onCompleted: if (presented) dropIn.restart()
+    function show() {
+        dropIn.restart()
+        otherButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onPresentedChanged: if (presented) show()
+    Component.onCompleted: if (presented) show()
 
     Shortcut {
         sequence: "Esc"
         enabled: root.presented && root.alert.id === undefined
         onActivated: root.press(root.o.btCancel.tag)
-    }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: root.presented && root.alert.id === undefined
-        onActivated: root.press(root.o.btOther.tag)
     }
 }

@@ -197,11 +197,13 @@ ScreenPage {
         }
     }
 
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: page.isTop && !Presenter.covering
-        onActivated: page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+    // Return on a focused control presses that control; with none focused it enters.
+    function pressReturn(event) {
+        page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+        event.accepted = true
     }
+    Keys.onReturnPressed: event => pressReturn(event)
+    Keys.onEnterPressed: event => pressReturn(event)
     Shortcut {
         sequence: "Esc"
         enabled: page.isTop && !Presenter.covering && introduce.visible
