@@ -250,6 +250,7 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(settledOn("VenderViewController"));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "bannerClose"; })) << "the banner takes the focus";
   // The banner sits below the title bar: the back button stays uncovered.
   QObject* banner = window_->findChild<QObject*>("callBanner");
   QQuickItem* back = findVisible(window_, "back:");
@@ -337,6 +338,50 @@ TEST_F(PagesTest, ReturnPressesTheFocusedControl) {
   key(window_, Qt::Key_Return);
   EXPECT_EQ(answers, (std::vector<int>{0, 1}));
   EXPECT_EQ(typed, "1234");
+}
+
+// Overlays take the keyboard when they show and give it back when they go: the first-run
+// introduction (which keeps Tab to itself), an alert, the two-button dialog (Tab stays in
+// it) and the wait view.
+TEST_F(PagesTest, OverlaysTakeTheFocusAndGiveItBack) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "hideIntroduce:"; }));
+  for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+    key(window_, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(focused(window_), "hideIntroduce:") << "nothing behind the introduction";
+  }
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "vIntroduce") == nullptr; }));
+  // No control has the focus now: Return enters, here with an empty list.
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton0"; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("home_note0"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+
+  ASSERT_TRUE(tabTo(window_, "btnLogin"));
+  auto dialog = CustomAlertView::make("End", "End the conference?", nullptr, "Cancel", "End");
+  dialog->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "btOther"; }));
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(focused(window_), "btCancel");
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(focused(window_), "btOther") << "Tab stays in the dialog";
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !dialog->isShown(); }));
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; }));
+
+  auto wait = UIWaitView::make("Please wait");
+  wait->showWaitView();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "waitView"; }));
+  key(window_, Qt::Key_Space);
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(top(), "HomeController") << "keys go nowhere while it waits";
+  EXPECT_EQ(focused(window_), "waitView");
+  wait->hideWaitView();
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; }));
 }
 
 // With a gateway given, the app talks to it: no simulator, no demo phone, calls go to the

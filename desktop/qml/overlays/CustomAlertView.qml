@@ -93,7 +93,10 @@ Item {
                 spacing: 12
                 Layout.fillWidth: true
                 AppButton {
+                    id: cancelButton
                     objectName: "btCancel"
+                    Keys.onTabPressed: modal.cycle(1)
+                    Keys.onBacktabPressed: modal.cycle(-1)
                     kind: "tonal"
                     text: root.o.btCancel ? root.o.btCancel.title : ""
                     Layout.fillWidth: true
@@ -104,6 +107,8 @@ Item {
                 AppButton {
                     id: otherButton
                     objectName: "btOther"
+                    Keys.onTabPressed: modal.cycle(1)
+                    Keys.onBacktabPressed: modal.cycle(-1)
                     kind: "danger"
                     text: root.o.btOther ? root.o.btOther.title : ""
                     Layout.fillWidth: true
@@ -115,11 +120,16 @@ Item {
         }
     }
 
+    ModalFocus {
+        id: modal
+        overlay: root
+        controls: [otherButton, cancelButton]
+    }
     function show() {
         dropIn.restart()
-        otherButton.forceActiveFocus(Qt.TabFocusReason)
+        modal.take()
     }
-    onPresentedChanged: if (presented) show()
+    onPresentedChanged: presented ? show() : modal.giveBack()
     Component.onCompleted: if (presented) show()
 
     Shortcut {

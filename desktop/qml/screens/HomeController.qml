@@ -153,6 +153,7 @@ ScreenPage {
     }
 
     // The first-run introduction; a tap or a key hides it. Its pictures load only while shown.
+    // It holds the keyboard while shown, on its close button.
     Rectangle {
         id: introduce
         anchors.fill: parent
@@ -162,6 +163,14 @@ ScreenPage {
         color: "#D9101820"
         Accessible.role: Accessible.Dialog
         Accessible.name: App.text("desktop_introduction")
+
+        ModalFocus {
+            id: introduceFocus
+            overlay: introduce
+            controls: [introduceClose]
+        }
+        onVisibleChanged: visible ? introduceFocus.take() : introduceFocus.giveBack()
+        Component.onCompleted: if (visible) introduceFocus.take()
 
         MouseArea {
             anchors.fill: parent
@@ -188,7 +197,10 @@ ScreenPage {
                 Layout.preferredHeight: width * 0.62
             }
             AppButton {
+                id: introduceClose
                 objectName: "hideIntroduce:"
+                Keys.onTabPressed: introduceFocus.cycle(1)
+                Keys.onBacktabPressed: introduceFocus.cycle(-1)
                 text: App.text("desktop_close")
                 highlighted: true
                 Layout.alignment: Qt.AlignHCenter
