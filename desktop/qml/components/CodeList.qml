@@ -81,31 +81,39 @@ Item {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.text
                 Accessible.selected: record.selected
+                Accessible.onPressAction: clicked()
                 onClicked: root.table.select(row.index)
 
                 contentItem: RowLayout {
                     spacing: 4
-                    ToolButton {
+                    // The selection mark: a radio button (the list's selected code), drawn
+                    // with the screen's mark image.
+                    RadioButton {
                         objectName: "selectCode:" + row.index
                         text: App.text("desktop_select") + " " + row.record.text
+                        checked: row.record.selected
+                        autoExclusive: false
+                        indicator: Image {
+                            anchors.centerIn: parent
+                            width: 24
+                            height: 24
+                            source: row.record.imageNameUrl
+                            sourceSize.width: 48
+                            sourceSize.height: 48
+                            fillMode: Image.PreserveAspectFit
+                        }
                         contentItem: Item {
                             implicitWidth: 24
                             implicitHeight: 24
-                            Image {
-                                anchors.fill: parent
-                                source: row.record.imageNameUrl
-                                sourceSize.width: 48
-                                sourceSize.height: 48
-                                fillMode: Image.PreserveAspectFit
-                            }
                         }
                         padding: 10
-                        checkable: false
-                        Accessible.role: Accessible.RadioButton
                         Accessible.name: text
-                        Accessible.checked: row.record.selected
                         Layout.leftMargin: 6
-                        onClicked: root.screen.invoke("selectCode:", row.row)
+                        onClicked: {
+                            root.screen.invoke("selectCode:", row.row)
+                            // The controller stays the truth.
+                            checked = Qt.binding(() => row.record.selected)
+                        }
                     }
                     Label {
                         text: row.record.text

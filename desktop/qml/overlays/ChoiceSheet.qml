@@ -146,6 +146,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Accessible.name: text
+                Accessible.onPressAction: clicked()
                 onClicked: Presenter.answerSheet(sheet.shownSheet.id, index)
             }
         }
@@ -175,6 +176,7 @@ Popup {
                 verticalAlignment: Text.AlignVCenter
             }
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: Presenter.answerSheet(sheet.shownSheet.id, sheet.cancelIndex)
         }
     }

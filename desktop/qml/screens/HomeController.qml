@@ -38,6 +38,7 @@ ScreenPage {
             Layout.bottomMargin: 0
         }
 
+        // The tabs say which is selected and take the press action (Qt 6.4 gives a tab neither).
         TabBar {
             id: tabs
             objectName: "tabs"
@@ -53,6 +54,8 @@ ScreenPage {
                 font.capitalization: Font.MixedCase
                 font.pixelSize: Theme.fontNormal
                 Accessible.name: text
+                Accessible.selected: checked
+                Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnJoin.tag)
             }
             TabButton {
@@ -64,6 +67,8 @@ ScreenPage {
                 font.capitalization: Font.MixedCase
                 font.pixelSize: Theme.fontNormal
                 Accessible.name: text
+                Accessible.selected: checked
+                Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnCreate.tag)
             }
         }
