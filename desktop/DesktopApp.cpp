@@ -15,6 +15,7 @@
 #include "DesktopTelephony.h"
 #include "ImageCatalog.h"
 #include "NavigationModel.h"
+#include "PasswordAccessible.h"
 #include "PresenterModel.h"
 #include "QtMainLoop.h"
 #include "QtTextMetrics.h"
@@ -198,6 +199,7 @@ bool DesktopApp::start() {
     return false;
   }
   if (QQuickWindow* shown = window()) shown->installEventFilter(new ButtonKeys(shown));
+  PasswordAccessible::install();
 
   // The window coming to the front is the application becoming active.
   activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

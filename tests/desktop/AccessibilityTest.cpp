@@ -87,7 +87,7 @@ class AccessibilityTest : public ::testing::Test {
   void expectNamed(const char* where) const {
     SCOPED_TRACE(where);
     walk(root(), [&](QAccessibleInterface* iface) {
-      if (!interactive(iface->role()) || iface->state().passwordEdit) return;
+      if (!interactive(iface->role())) return;
       EXPECT_FALSE(iface->text(QAccessible::Name).trimmed().isEmpty())
           << "role " << iface->role() << " object "
           << (iface->object() ? iface->object()->objectName().toStdString() : "");
@@ -139,6 +139,41 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   EXPECT_FALSE(remember->state().checked);
   ASSERT_TRUE(test::click(window_, "btRemember"));
   EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
+}
+
+// A password field is named and marked as one, and whatever a screen reader asks of it, the
+// typed password never comes out: not in its value, nor in a text interface.
+TEST_F(AccessibilityTest, PasswordFieldsAreNamedAndKeepTheirText) {
+  auto alert = AlertView::make("Notice", "Password?", "Cancel", {"OK"});
+  alert->setStyle(AlertView::Style::SecureTextInput);
+  alert->show();
+  app_->navigation().push(std::make_shared<LoginController>());
+  ASSERT_TRUE(test::type(window_, "alertField", "5678"));
+  test::spin(100);
+  for (const char* name : {"alertField"}) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* field = node(name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->state().passwordEdit);
+    EXPECT_FALSE(field->text(QAccessible::Name).isEmpty());
+    for (auto t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+      EXPECT_FALSE(field->text(t).contains("5678")) << t;
+    if (QAccessibleTextInterface* text = field->textInterface()) {
+      EXPECT_FALSE(text->text(0, text->characterCount()).contains("5678"));
+    }
+  }
+  Presenter::shared().answerAlert(0);
+  ASSERT_TRUE(waitFor([&] { return node("alertField") == nullptr && test::findVisible(window_, "tfPassword"); }));
+  test::spin(400);
+  ASSERT_TRUE(test::type(window_, "tfPassword", "host123"));
+  QAccessibleInterface* field = node("tfPassword");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->state().passwordEdit);
+  EXPECT_TRUE(field->state().focused);
+  EXPECT_EQ(field->text(QAccessible::Name).toStdString(), localized("login_input_pw"));
+  EXPECT_FALSE(field->text(QAccessible::Value).contains("host123"));
+  EXPECT_EQ(field->textInterface(), nullptr);
+  expectNamed("host login with a password typed");
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ Dialog {
             echoMode: dialog.shown && dialog.alert.secure ? TextInput.Password : TextInput.Normal
             selectByMouse: true
             Layout.fillWidth: true
-            Accessible.name: placeholderText.length > 0 ? placeholderText : App.text("desktop_password")
+            readonly property string accessibleName: placeholderText.length > 0 ? placeholderText
+                                                                                 : App.text("desktop_password")
+            Accessible.name: accessibleName
             Accessible.passwordEdit: echoMode === TextInput.Password
             Keys.onReturnPressed: dialog.answer(dialog.defaultIndex)
             Keys.onEnterPressed: dialog.answer(dialog.defaultIndex)
