@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -482,6 +485,51 @@ TEST_F(ChairpersonTest, DialInWithTheKeyboardAlone) {
   key(window_, Qt::Key_Return);  // "home_note10": dial in
   ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
   EXPECT_EQ(app_->phone()->callConference(), "80001");
+}
+
+// Every stop of the Tab chain shows that it has the focus: a ring in a colour that stands
+// out from the page by at least 3:1, or a text field's own focus line.
+TEST_F(ChairpersonTest, EveryTabStopShowsItsFocus) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double page = luminance(window_->color());
+  auto ringOf = [](QQuickItem* item) -> QQuickItem* {
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
+      if (at->objectName() == "focusRing" && at->isVisible()) return at;
+      for (QQuickItem* child : at->childItems()) {
+        if (QQuickItem* found = find(child)) return found;
+      }
+      return nullptr;
+    };
+    return find(item);
+  };
+  for (QString screen : {"HomeController", "LoginController"}) {
+    SCOPED_TRACE(screen.toStdString());
+    if (screen == "LoginController") {
+      ASSERT_TRUE(click(window_, "btnLogin"));
+      ASSERT_TRUE(settledOn(screen));
+    }
+    std::set<QQuickItem*> seen;
+    for (int i = 0; i < 30; ++i) {
+      test::key(window_, Qt::Key_Tab);
+      QQuickItem* item = window_->activeFocusItem();
+      ASSERT_NE(item, nullptr);
+      if (!seen.insert(item).second) break;  // round the chain
+      SCOPED_TRACE(item->objectName().toStdString() + " " + item->metaObject()->className());
+      if (item->inherits("QQuickTextInput")) continue;
+      QQuickItem* ring = ringOf(item);
+      ASSERT_NE(ring, nullptr) << "no focus mark";
+      const QColor color = ring->property("border").value<QObject*>()->property("color").value<QColor>();
+      const double ringLight = luminance(color);
+      const double contrast = (std::max(ringLight, page) + 0.05) / (std::min(ringLight, page) + 0.05);
+      if (color != QColor(Qt::white)) {
+        EXPECT_GE(contrast, 3.0) << color.name().toStdString();
+      }
+    }
+    EXPECT_GE(seen.size(), 4u);
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // One of the home screen's code lists: a card of rows, each with its selection mark and
-// code; a tap on the mark selects the code, a tap on the row opens the code's menu. Rows and
-// marks take the keyboard focus in turn (Tab), Space or Return presses them. The
+// code; a tap on the mark selects the code, a tap on the row opens the code's menu. Rows take
+// the keyboard focus (Tab), Space or Return presses them. The
 // placeholder image stands in for an empty list.
 Item {
     id: root
@@ -77,6 +77,10 @@ Item {
                     color: row.record.selected ? Qt.rgba(row.Material.accentColor.r, row.Material.accentColor.g,
                                                          row.Material.accentColor.b, 0.10)
                          : row.down ? row.Material.rippleColor : "transparent"
+                    FocusRing {
+                        shown: row.visualFocus
+                        anchors.margins: 3
+                    }
                 }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.text
@@ -93,6 +97,8 @@ Item {
                         text: App.text("desktop_select") + " " + row.record.text
                         checked: row.record.selected
                         autoExclusive: false
+                        // The keyboard selects by the row (which selects and opens the menu).
+                        focusPolicy: Qt.NoFocus
                         indicator: Image {
                             anchors.centerIn: parent
                             width: 24

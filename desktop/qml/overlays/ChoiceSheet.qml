@@ -148,6 +148,10 @@ Popup {
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 onClicked: Presenter.answerSheet(sheet.shownSheet.id, index)
+                FocusRing {
+                    shown: choice.visualFocus
+                    anchors.margins: 3
+                }
             }
         }
         Rectangle {
@@ -178,6 +182,10 @@ Popup {
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: Presenter.answerSheet(sheet.shownSheet.id, sheet.cancelIndex)
+            FocusRing {
+                shown: cancelChoice.visualFocus
+                anchors.margins: 3
+            }
         }
     }
 }

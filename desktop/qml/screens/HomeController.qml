@@ -46,6 +46,7 @@ ScreenPage {
             Layout.fillWidth: true
 
             TabButton {
+                id: tabJoin
                 objectName: "btnJoin"
                 text: page.o.btnJoin.title
                 icon.source: App.image("tab_join.svg")
@@ -57,8 +58,13 @@ ScreenPage {
                 Accessible.selected: checked
                 Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnJoin.tag)
+                FocusRing {
+                    shown: tabJoin.visualFocus
+                    anchors.margins: 3
+                }
             }
             TabButton {
+                id: tabCreate
                 objectName: "btnCreate"
                 text: page.o.btnCreate.title
                 icon.source: App.image("tab_create.svg")
@@ -70,6 +76,10 @@ ScreenPage {
                 Accessible.selected: checked
                 Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnCreate.tag)
+                FocusRing {
+                    shown: tabCreate.visualFocus
+                    anchors.margins: 3
+                }
             }
         }
 
@@ -77,6 +87,9 @@ ScreenPage {
             id: pages
             objectName: "vPages"
             currentIndex: page.o.vPages.tag
+            // The keyboard changes pages by the tabs; Tab goes straight to the rows.
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
             clip: true
             Layout.fillWidth: true
             Layout.fillHeight: true

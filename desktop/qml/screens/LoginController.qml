@@ -93,6 +93,9 @@ ScreenPage {
                     page.screen.invoke("savePassword:", page.o.btRemember.tag)
                     checked = Qt.binding(() => page.o.btRemember.selected)
                 }
+                FocusRing {
+                    shown: remember.visualFocus
+                }
             }
 
             OutletButton {
@@ -146,6 +149,10 @@ ScreenPage {
                     Accessible.name: text
                     Accessible.onPressAction: clicked()
                     onClicked: page.accounts.select(accountRow2.index)
+                    FocusRing {
+                        shown: accountRow2.visualFocus
+                        anchors.margins: 3
+                    }
 
                     IconButton {
                         anchors.right: parent.right
