@@ -70,6 +70,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_more", {"More", "更多"}},
       {"desktop_password", {"Password", "密码"}},
       {"desktop_phone", {"Phone number", "手机号码"}},
+      {"desktop_empty_list", {"No meeting codes yet", "还没有会议号"}},
       {"desktop_introduction", {"Introduction", "使用介绍"}},
       {"desktop_call_dialing", {"Calling…", "正在呼叫…"}},
       {"desktop_call_connected", {"Connected", "通话中"}},

@@ -108,6 +108,23 @@ class AccessibilityTest : public ::testing::Test {
 // opens the code's menu), "remember password" is a check box.
 TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   expectNamed("home");
+  // The screen is a pane named by its title, the title a heading; the empty list's picture
+  // says the list is empty.
+  EXPECT_EQ(node("HomeController"), nullptr) << "no page tab";
+  QAccessibleInterface* screen = node("screenBody");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->role(), QAccessible::Pane);
+  const QString title = QString::fromStdString(localized("home_label"));
+  EXPECT_EQ(screen->text(QAccessible::Name), title);
+  int headings = 0;
+  walk(root(), [&](QAccessibleInterface* iface) {
+    headings += iface->role() == QAccessible::Heading && iface->text(QAccessible::Name) == title;
+  });
+  EXPECT_EQ(headings, 1);
+  QAccessibleInterface* empty = node("tbCreatePlaceholder");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text(QAccessible::Name).toStdString(), app_->text("desktop_empty_list").toStdString());
+
   QAccessibleInterface* mark = node("selectCode:0");
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->role(), QAccessible::RadioButton);

@@ -28,7 +28,7 @@ Item {
         sourceSize.height: 440
         fillMode: Image.PreserveAspectFit
         Accessible.role: Accessible.Graphic
-        Accessible.name: root.Accessible.name
+        Accessible.name: App.text("desktop_empty_list")
     }
 
     Pane {

@@ -34,12 +34,15 @@ QtObject {
         }
         return items
     }
-    function take() {
+    // Takes the focus onto first (by default the first control shown).
+    function take(first) {
         const current = focusItem()
         if (current && !inside(current))
             kept = current
         const items = shown()
-        if (items.length > 0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else if (items.length > 0)
             items[0].forceActiveFocus(Qt.TabFocusReason)
         else
             overlay.forceActiveFocus(Qt.PopupFocusReason)

@@ -123,11 +123,11 @@ Item {
     ModalFocus {
         id: modal
         overlay: root
-        controls: [otherButton, cancelButton]
+        controls: [cancelButton, otherButton]
     }
     function show() {
         dropIn.restart()
-        modal.take()
+        modal.take(otherButton)
     }
     onPresentedChanged: presented ? show() : modal.giveBack()
     Component.onCompleted: if (presented) show()
