@@ -2,6 +2,7 @@
 
 #include "app/SettingsKeys.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "simulator/ConferenceService.h"
 
@@ -79,6 +80,12 @@ std::vector<PhoneCall> DemoPhone::currentCalls() const {
   return {current};
 }
 
+void DemoPhone::showCurrentCall() {
+  if (callScreenShown_ || callState_.isEmpty() || callState_ == "disconnected") return;
+  callScreenShown_ = true;
+  emit changed();
+}
+
 void DemoPhone::returnToApp() {
   if (!callScreenShown_) return;
   callScreenShown_ = false;
@@ -118,6 +125,7 @@ void DemoPhone::poll() {
   };
 
   const sim::LineCall call = service_.phoneCall(phoneNumber());
+  const bool stateChanged = callState_ != stateName(call.state);
   set(callState_, stateName(call.state));
   set(callNumber_, QString::fromStdString(call.number));
   set(callConference_, QString::fromStdString(call.conferenceId));
@@ -138,6 +146,7 @@ void DemoPhone::poll() {
   set(verificationPhone_, phone);
 
   if (differs) emit changed();
+  if (stateChanged) NotificationCenter::defaultCenter().post(kCallsChangedNotification);
   if (callOver) returnToApp();
 }
 

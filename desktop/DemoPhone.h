@@ -51,6 +51,8 @@ class DemoPhone : public QObject, public Telephony {
   // Telephony
   void dial(const std::string& telUrl) override;
   std::vector<PhoneCall> currentCalls() const override;
+  // The call screen comes to the front again while there is a call.
+  void showCurrentCall() override;
 
   QString callState() const { return callState_; }
   QString callNumber() const { return callNumber_; }

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <map>
 
+#include "ButtonKeys.h"
 #include "DemoPhone.h"
 #include "DesktopTelephony.h"
 #include "ImageCatalog.h"
 #include "NavigationModel.h"
+#include "PasswordAccessible.h"
 #include "PresenterModel.h"
 #include "QtMainLoop.h"
 #include "QtTextMetrics.h"
@@ -68,6 +70,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_more", {"More", "更多"}},
       {"desktop_password", {"Password", "密码"}},
       {"desktop_phone", {"Phone number", "手机号码"}},
+      {"desktop_empty_list", {"No meeting codes yet", "还没有会议号"}},
       {"desktop_introduction", {"Introduction", "使用介绍"}},
       {"desktop_call_dialing", {"Calling…", "正在呼叫…"}},
       {"desktop_call_connected", {"Connected", "通话中"}},
@@ -196,6 +199,8 @@ bool DesktopApp::start() {
     error_ = "the window could not be built";
     return false;
   }
+  if (QQuickWindow* shown = window()) shown->installEventFilter(new ButtonKeys(shown));
+  PasswordAccessible::install();
 
   // The window coming to the front is the application becoming active.
   activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

@@ -22,6 +22,7 @@ constexpr char kPage[] = "填写会议号页面";
 CreateMCodeController::CreateMCodeController() {
   publish("lbTopTitle", lbTopTitle);
   publish("lbNotice", lbNotice);
+  publish("lbPhone", lbPhone);
   publish("tfCode", tfCode);
   publish("tfPw", tfPw);
   publish("tfPhone", tfPhone);
@@ -38,6 +39,8 @@ CreateMCodeController::CreateMCodeController() {
   tfPw.tag = kFieldPassword;
   tfPw.secure = true;
   tfPhone.tag = kFieldPhone;
+  // Shown for reference; a code is never saved with it.
+  tfPhone.editable = false;
   for (TextField* field : {&tfCode, &tfPw, &tfPhone}) field->editingDidBeginAction = "begiEdit:";
   svMainScroll.height = kContentHeight;
 }
@@ -50,18 +53,17 @@ void CreateMCodeController::viewDidLoad() {
     if (index >= 0 && index < static_cast<int>(codes.size())) {
       const MCodeModel& record = *codes[static_cast<std::size_t>(index)];
       tfCode.text = record.mCode;
-      tfPhone.text = record.mTelephone;
       tfPw.text = record.getThePassword();
     }
     tfCode.enabled = false;
-  } else if (auto telephone = SettingsStore::standard().get(settings::kTelephone)) {
-    tfPhone.text = *telephone;
   }
 }
 
 void CreateMCodeController::viewWillAppear() {
   Analytics::shared().beginLogPageView(kPage);
   updateViews();
+  // Again on every appearance: the number may have been verified on the screens this one opened.
+  showVerifiedPhone();
 }
 
 void CreateMCodeController::viewWillDisappear() { Analytics::shared().endLogPageView(kPage); }
@@ -69,9 +71,23 @@ void CreateMCodeController::viewWillDisappear() { Analytics::shared().endLogPage
 void CreateMCodeController::updateViews() {
   lbTopTitle.text = editing() ? localized("createMC_label_title_e") : localized("createMC_label_title_c");
   lbNotice.text = localized("createMC_label_notice");
+  lbPhone.text = localized("setting_cell2");
   tfCode.placeholder = localized("createMC_input_code");
   tfPw.placeholder = localized("login_input_pw");
   btnConfirm.title = localized("other_confirm");
+}
+
+void CreateMCodeController::showVerifiedPhone() {
+  // An edited code shows the phone stored with it; codes are saved without one, so mostly it
+  // is the verified number, as when adding.
+  std::string phone;
+  if (editing() && manager_ != nullptr) {
+    auto& codes = manager_->codes(codeType);
+    if (index >= 0 && index < static_cast<int>(codes.size()))
+      phone = codes[static_cast<std::size_t>(index)]->mTelephone;
+  }
+  if (phone.empty()) phone = SettingsStore::standard().get(settings::kTelephone).value_or("");
+  tfPhone.text = phone;
 }
 
 void CreateMCodeController::back() {

@@ -42,6 +42,7 @@ class CreateMCodeController : public ViewController {
   // Outlets (see src/screens/SCREENS.md).
   Label lbTopTitle;
   Label lbNotice;
+  Label lbPhone;
   TextField tfCode;
   TextField tfPw;
   TextField tfPhone;
@@ -57,6 +58,7 @@ class CreateMCodeController : public ViewController {
  private:
   bool editing() const { return operType != 0; }
   void updateViews();
+  void showVerifiedPhone();
   void saveTheCode();
   void back();
   void begiEdit(int tag);

@@ -53,6 +53,7 @@ HomeController::HomeController() {
   publish("btnLogin", btnLogin);
   publish("btnSet", btnSet);
   publish("btnEnter", btnEnter);
+  publish("btnInCall", btnInCall);
   publish("vPages", vPages);
   publish("ivJoinEmpty", ivJoinEmpty);
   publish("ivCreateEmpty", ivCreateEmpty);
@@ -72,16 +73,19 @@ HomeController::HomeController() {
   publishAction("login:", [this] { login(); });
   publishAction("openSet:", [this] { openSet(); });
   publishAction("hideIntroduce:", [this] { hideIntroduce(); });
+  publishAction("returnToCall:", [this] { returnToCall(); });
 
   btnJoin.tag = kTabJoin;
   btnCreate.tag = kTabCreate;
   ivJoinEmpty.imageName = "home_empty.png";
   ivCreateEmpty.imageName = "home_empty.png";
   vIntroduce.hidden = true;
+  btnInCall.hidden = true;
 }
 
 HomeController::~HomeController() {
   if (activeObserver_ != 0) NotificationCenter::defaultCenter().remove(activeObserver_);
+  if (callsObserver_ != 0) NotificationCenter::defaultCenter().remove(callsObserver_);
   if (waitView_) waitView_->hideWaitView();
 }
 
@@ -110,6 +114,9 @@ void HomeController::viewDidLoad() {
 
   activeObserver_ = NotificationCenter::defaultCenter().observe(
       service::kNotiAppBecomeActive, whileAlive([this] { dispatch([this] { appBecomeActive(); }); }));
+  callsObserver_ = NotificationCenter::defaultCenter().observe(
+      Telephony::kCallsChangedNotification, whileAlive([this] { dispatch([this] { updateCallBar(); }); }));
+  updateCallBar();
 
   showIntroduce();
 }
@@ -126,6 +133,7 @@ void HomeController::viewWillAppear() {
   }
   updateViews();
   setTheTableViewDatas();
+  updateCallBar();
 }
 
 void HomeController::viewWillDisappear() { Analytics::shared().endLogPageView(kPageHome); }
@@ -137,6 +145,7 @@ void HomeController::updateViews() {
   btnAdd.title = localized("home_btn_add");
   btnLogin.title = localized("home_btn_login");
   btnEnter.title = localized("home_note3");
+  btnInCall.title = localized("home_btn_incall");
   if (waitView_) waitView_->setTitleText(localized("other_vender"));
 }
 
@@ -340,6 +349,15 @@ void HomeController::openSet() {
 
 void HomeController::hideIntroduce() { vIntroduce.hidden = true; }
 
+void HomeController::returnToCall() { Telephony::shared().showCurrentCall(); }
+
+void HomeController::updateCallBar() {
+  // Back in the app with the call going on: the way back to it, and a reminder that the phone
+  // is busy (a call-back cannot reach it now).
+  const auto calls = Telephony::shared().currentCalls();
+  btnInCall.hidden = calls.empty() || calls.front().callState != CallState::Connected;
+}
+
 // --- entering a conference -----------------------------------------------------------------
 
 void HomeController::showChairpersonMenu() {
@@ -452,7 +470,10 @@ void HomeController::deleteConfirmed() {
 
 // --- back from the call -------------------------------------------------------------------
 
-void HomeController::appBecomeActive() { entry_.appBecameActive(); }
+void HomeController::appBecomeActive() {
+  updateCallBar();
+  entry_.appBecameActive();
+}
 
 // --- the entry's outcomes ------------------------------------------------------------------
 

@@ -55,7 +55,8 @@ class HomeController : public ViewController, public TableDataSource, public Con
   // Screen height in points; decides how many rows a list shows without scrolling.
   void setScreenHeight(double points);
 
-  // The application became active again (the user may be back from the call).
+  // The application became active again (the user may be back from the call); also shows or
+  // hides the bar back to a connected call.
   void appBecomeActive();
 
   // Outlets (see src/screens/SCREENS.md).
@@ -66,6 +67,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   Button btnLogin;
   Button btnSet;
   Button btnEnter;
+  Button btnInCall;
   View vPages;
   ImageView ivJoinEmpty;
   ImageView ivCreateEmpty;
@@ -109,6 +111,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   void login();
   void openSet();
   void hideIntroduce();
+  void returnToCall();
 
   // Flows.
   void continueEntry(const std::shared_ptr<MCodeModel>& record);
@@ -125,6 +128,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   void buildTable(int codeType);
   void updateViews();
   void showIntroduce();
+  void updateCallBar();
 
   MCodeManager* mCManager_ = nullptr;
   std::shared_ptr<UIWaitView> waitView_;
@@ -138,6 +142,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   double screenHeight_ = 568;
   ConferenceEntry entry_{*this};
   ObserverId activeObserver_ = 0;
+  ObserverId callsObserver_ = 0;
 };
 
 }  // namespace dialbridge

@@ -1,5 +1,7 @@
 #include "conference/LoginController.h"
 
+#include <algorithm>
+
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "conference/MAccountManager.h"
@@ -96,7 +98,7 @@ Record LoginController::rowContent(const TableView&, int, int row) const {
   return Record{{"text", accounts[static_cast<std::size_t>(row)].strAccount}};
 }
 
-double LoginController::rowHeight(const TableView&, int, int) const { return 50; }
+double LoginController::rowHeight(const TableView&, int, int) const { return kRowHeight; }
 
 void LoginController::didSelectRow(TableView&, int, int row) {
   if (accountManager_ == nullptr) return;
@@ -111,7 +113,21 @@ void LoginController::didSelectRow(TableView&, int, int row) {
 bool LoginController::canDeleteRow(const TableView&, int, int) const { return true; }
 
 void LoginController::deleteRow(TableView&, int, int row) {
-  if (accountManager_ != nullptr) accountManager_->deleteAccount(row);
+  if (accountManager_ == nullptr) return;
+  accountManager_->deleteAccount(row);
+  if (tbAccountView.height <= 0) return;  // closed, or closing
+  if (accountManager_->count() == 0) {
+    hideAccountView();
+  } else {
+    sizeAccountView();
+  }
+}
+
+void LoginController::sizeAccountView() {
+  // As tall as its rows, so it covers no more of the form than it needs.
+  const int rows = accountManager_ ? static_cast<int>(accountManager_->count()) : 0;
+  tbAccountView.height = std::min(rows, kDropDownRows) * kRowHeight;
+  tbAccountView.scrollEnabled = rows > kDropDownRows;
 }
 
 void LoginController::showAccountView() {
@@ -121,7 +137,7 @@ void LoginController::showAccountView() {
     return;
   }
   tbAccountView.hidden = false;
-  tbAccountView.height = kDropDownHeight;
+  sizeAccountView();
   after(kDropDownSeconds, [this] {
     isShowView_ = true;
     btShow.imageName = kArrowOpen;

@@ -18,7 +18,9 @@ class UIWaitView;
 // conference list. Own it with std::make_shared.
 class LoginController : public ViewController, public TableDataSource, public HttpServiceDelegate {
  public:
-  static constexpr double kDropDownHeight = 157;
+  static constexpr double kRowHeight = 50;
+  // The open drop-down shows up to this many rows; more scroll.
+  static constexpr int kDropDownRows = 5;
   static constexpr double kDropDownSeconds = 0.3;
   static constexpr int kRememberMarkTag = 100;
 
@@ -64,6 +66,7 @@ class LoginController : public ViewController, public TableDataSource, public Ht
   void back();
   void showAccountView();
   void hideAccountView();
+  void sizeAccountView();
   void clearInput();
   void valueChange();
   void savePassword();

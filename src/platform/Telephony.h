@@ -29,6 +29,11 @@ class Telephony {
   virtual void dial(const std::string& telUrl) = 0;
   // The calls now current, oldest first; empty when there are none.
   virtual std::vector<PhoneCall> currentCalls() const = 0;
+  // Brings the current call's screen to the front where the platform has one; else nothing.
+  virtual void showCurrentCall() {}
+
+  // Posted on the default NotificationCenter by a telephony that sees its calls change.
+  static constexpr char kCallsChangedNotification[] = "NOTI_CALLS_CHANGED";
 
   // The installed telephony, or one that places no call and reports none (it logs the
   // address) when nothing was installed.

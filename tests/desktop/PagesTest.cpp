@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -249,6 +253,13 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(settledOn("VenderViewController"));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "bannerClose"; })) << "the banner takes the focus";
+  // The banner sits below the title bar: the back button stays uncovered.
+  QObject* banner = window_->findChild<QObject*>("callBanner");
+  QQuickItem* back = findVisible(window_, "back:");
+  ASSERT_TRUE(banner && back);
+  test::spin(300);
+  EXPECT_GE(banner->property("y").toReal(), back->mapToScene(QPointF(0, back->height())).y());
   const QString code = app_->phone()->verificationCode();
   ASSERT_EQ(code.size(), 6);
   ASSERT_TRUE(type(window_, "tfInput", code));
@@ -258,8 +269,14 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "alertButton0"));
   EXPECT_EQ(SettingsStore::standard().get(settings::kTelephone).value_or(""), "13800138000");
 
-  // Back on the code editor, which kept the code and password: save it.
+  // Back on the code editor, which kept the code and password and shows the phone just
+  // verified, read-only: save it.
   ASSERT_TRUE(settledOn("CreateMCodeController"));
+  QQuickItem* phone = findVisible(window_, "tfPhone");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->property("text").toString(), "13800138000");
+  EXPECT_TRUE(phone->property("readOnly").toBool());
+  EXPECT_TRUE(findVisible(window_, "lbPhone"));
   ASSERT_TRUE(click(window_, "btnConfirm"));
   ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "createMC_note3": added
@@ -274,10 +291,100 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   EXPECT_EQ(app_->phone()->callConference(), "80001");
   EXPECT_TRUE(findVisible(window_, "callNumber")) << "the call screen is in front";
 
-  // Back in the app the call goes on; hanging up ends it.
+  // Back in the app the call goes on, and the home screen offers the way back to it; hanging
+  // up ends it.
   ASSERT_TRUE(click(window_, "callReturn"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_EQ(app_->phone()->callState(), "connected");
+  ASSERT_TRUE(click(window_, "btnInCall"));
+  EXPECT_TRUE(waitFor([&] { return app_->phone()->callScreenShown(); }));
+  ASSERT_TRUE(click(window_, "callHangUp"));
+  EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "btnInCall") == nullptr; }));
+}
+
+// Return acts on the control that has the focus: a focused "Add code" adds, a focused
+// "Cancel" in an alert cancels, Return in the alert's field presses the default button; the
+// alert takes the focus when it opens and gives it back when it closes.
+TEST_F(PagesTest, ReturnPressesTheFocusedControl) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(click(window_, "hideIntroduce:"));
+  ASSERT_TRUE(tabTo(window_, "btnAdd"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr) << "not the enter action";
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(settledOn("HomeController"));
+
+  ASSERT_TRUE(tabTo(window_, "btnLogin"));
+  std::vector<int> answers;
+  auto alert =
+      AlertView::make("Notice", "Delete?", "Cancel", {"OK"}, [&](AlertView&, int index) { answers.push_back(index); });
+  alert->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton1"; })) << "the default button";
+  ASSERT_TRUE(tabTo(window_, "alertButton0", true, 2));
+  key(window_, Qt::Key_Return);
+  EXPECT_EQ(answers, std::vector<int>{0});
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; })) << "the focus comes back";
+
+  std::string typed;
+  auto prompt = AlertView::make("Notice", "Password?", "Cancel", {"OK"}, [&](AlertView& shown, int index) {
+    answers.push_back(index);
+    typed = shown.textField().text;
+  });
+  prompt->setStyle(AlertView::Style::SecureTextInput);
+  prompt->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertField"; }));
+  for (char c : std::string("1234")) QTest::keyClick(window_, c);
+  key(window_, Qt::Key_Return);
+  EXPECT_EQ(answers, (std::vector<int>{0, 1}));
+  EXPECT_EQ(typed, "1234");
+}
+
+// Overlays take the keyboard when they show and give it back when they go: the first-run
+// introduction (which keeps Tab to itself), an alert, the two-button dialog (Tab stays in
+// it) and the wait view.
+TEST_F(PagesTest, OverlaysTakeTheFocusAndGiveItBack) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "hideIntroduce:"; }));
+  for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+    key(window_, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(focused(window_), "hideIntroduce:") << "nothing behind the introduction";
+  }
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "vIntroduce") == nullptr; }));
+  // No control has the focus now: Return enters, here with an empty list.
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton0"; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("home_note0"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+
+  ASSERT_TRUE(tabTo(window_, "btnLogin"));
+  auto dialog = CustomAlertView::make("End", "End the conference?", nullptr, "Cancel", "End");
+  dialog->show();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "btOther"; }));
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(focused(window_), "btCancel");
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(focused(window_), "btOther") << "Tab stays in the dialog";
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !dialog->isShown(); }));
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; }));
+
+  auto wait = UIWaitView::make("Please wait");
+  wait->showWaitView();
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "waitView"; }));
+  key(window_, Qt::Key_Space);
+  key(window_, Qt::Key_Tab);
+  EXPECT_EQ(top(), "HomeController") << "keys go nowhere while it waits";
+  EXPECT_EQ(focused(window_), "waitView");
+  wait->hideWaitView();
+  EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; }));
 }
 
 // With a gateway given, the app talks to it: no simulator, no demo phone, calls go to the
@@ -339,6 +446,90 @@ TEST_F(ChairpersonTest, ReturningDuringTheCallOffersControl) {
   app_->delegate().applicationDidBecomeActive();
   test::spin(500);
   EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
+}
+
+// The chairperson's dial-in with the keyboard alone: Tab to the list and the enter button,
+// the choice sheet takes the focus, Down and Return choose "dial in". The code's row is
+// reached too, and its menu leads to Edit.
+TEST_F(ChairpersonTest, DialInWithTheKeyboardAlone) {
+  using test::focused;
+  using test::key;
+  using test::tabTo;
+  ASSERT_TRUE(tabTo(window_, "btnCreate"));
+  key(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "tbCreateList") != nullptr; }));
+
+  // The row opens its menu: Down to "other_edit", Return opens the editor; Escape comes back.
+  ASSERT_TRUE(tabTo(window_, "code0"));
+  key(window_, Qt::Key_Space);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "sheetButton0"; }));
+  EXPECT_EQ(Presenter::shared().topActionSheet()->tag(), 0);
+  key(window_, Qt::Key_Down);
+  EXPECT_EQ(focused(window_), "sheetButton1");
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(settledOn("CreateMCodeController"));
+  key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(settledOn("HomeController"));
+
+  ASSERT_TRUE(tabTo(window_, "btnEnter"));
+  key(window_, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() != nullptr; }, 10000));
+  EXPECT_EQ(Presenter::shared().topActionSheet()->tag(), -4000);
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "sheetButton0"; }));
+  // Up from the first choice wraps round to cancel; Down comes back and moves on.
+  key(window_, Qt::Key_Up);
+  EXPECT_EQ(focused(window_), "sheetCancel");
+  key(window_, Qt::Key_Down);
+  key(window_, Qt::Key_Down);
+  EXPECT_EQ(focused(window_), "sheetButton1");
+  key(window_, Qt::Key_Return);  // "home_note10": dial in
+  ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
+  EXPECT_EQ(app_->phone()->callConference(), "80001");
+}
+
+// Every stop of the Tab chain shows that it has the focus: a ring in a colour that stands
+// out from the page by at least 3:1, or a text field's own focus line.
+TEST_F(ChairpersonTest, EveryTabStopShowsItsFocus) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double page = luminance(window_->color());
+  auto ringOf = [](QQuickItem* item) -> QQuickItem* {
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
+      if (at->objectName() == "focusRing" && at->isVisible()) return at;
+      for (QQuickItem* child : at->childItems()) {
+        if (QQuickItem* found = find(child)) return found;
+      }
+      return nullptr;
+    };
+    return find(item);
+  };
+  for (QString screen : {"HomeController", "LoginController"}) {
+    SCOPED_TRACE(screen.toStdString());
+    if (screen == "LoginController") {
+      ASSERT_TRUE(click(window_, "btnLogin"));
+      ASSERT_TRUE(settledOn(screen));
+    }
+    std::set<QQuickItem*> seen;
+    for (int i = 0; i < 30; ++i) {
+      test::key(window_, Qt::Key_Tab);
+      QQuickItem* item = window_->activeFocusItem();
+      ASSERT_NE(item, nullptr);
+      if (!seen.insert(item).second) break;  // round the chain
+      SCOPED_TRACE(item->objectName().toStdString() + " " + item->metaObject()->className());
+      if (item->inherits("QQuickTextInput")) continue;
+      QQuickItem* ring = ringOf(item);
+      ASSERT_NE(ring, nullptr) << "no focus mark";
+      const QColor color = ring->property("border").value<QObject*>()->property("color").value<QColor>();
+      const double ringLight = luminance(color);
+      const double contrast = (std::max(ringLight, page) + 0.05) / (std::min(ringLight, page) + 0.05);
+      if (color != QColor(Qt::white)) {
+        EXPECT_GE(contrast, 3.0) << color.name().toStdString();
+      }
+    }
+    EXPECT_GE(seen.size(), 4u);
+  }
 }
 
 }  // namespace

@@ -77,6 +77,24 @@ bool click(QQuickWindow* window, const QString& objectName, int timeoutMs) {
   return click(window, findVisible(window, objectName));
 }
 
+void key(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(window, key, modifiers);
+  spin(30);
+}
+
+QString focused(QQuickWindow* window) {
+  QQuickItem* item = window ? window->activeFocusItem() : nullptr;
+  return item ? item->objectName() : QString();
+}
+
+bool tabTo(QQuickWindow* window, const QString& objectName, bool backwards, int maxPresses) {
+  for (int i = 0; i < maxPresses; ++i) {
+    if (focused(window) == objectName) return true;
+    key(window, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+  return focused(window) == objectName;
+}
+
 bool type(QQuickWindow* window, const QString& objectName, const QString& text, int timeoutMs) {
   if (!click(window, objectName, timeoutMs)) return false;
   // QTest has keyClicks only for widgets: one key at a time.

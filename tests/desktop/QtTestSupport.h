@@ -28,6 +28,13 @@ QQuickItem* findVisible(QQuickWindow* window, const QString& objectName);
 bool click(QQuickWindow* window, QQuickItem* item);
 // Clicks the visible item with that objectName, waiting for it up to timeoutMs.
 bool click(QQuickWindow* window, const QString& objectName, int timeoutMs = 5000);
+// Presses and releases a key in the window (to the item with the keyboard focus).
+void key(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The objectName of the item with the keyboard focus; "" when none has it.
+QString focused(QQuickWindow* window);
+// Presses Tab (Shift+Tab when backwards) until the item with that objectName has the focus,
+// at most maxPresses times; false when it never gets it.
+bool tabTo(QQuickWindow* window, const QString& objectName, bool backwards = false, int maxPresses = 40);
 // Clicks into the field and types the text.
 bool type(QQuickWindow* window, const QString& objectName, const QString& text, int timeoutMs = 5000);
 

@@ -111,6 +111,32 @@ TEST_F(CreateMCodeControllerTest, WithoutAVerifiedPhoneNothingIsSavedAndVerifica
   }
 }
 
+// The phone field is labelled and read-only, and shows the number verified on the screens
+// this one opened once it is back on top.
+TEST_F(CreateMCodeControllerTest, TheVerifiedPhoneIsShownReadOnlyAndFollowsAVerification) {
+  settings().remove("telephone");
+  CreateMCodeController& screen = open(0);
+  EXPECT_EQ(screen.lbPhone.text, text("setting_cell2"));
+  EXPECT_EQ(screen.tfPhone.text, "");
+  EXPECT_FALSE(screen.tfPhone.editable);
+  EXPECT_FALSE(screen.setText("tfPhone", "123"));
+  EXPECT_EQ(screen.tfPhone.text, "");
+
+  screen.setText("tfCode", "12345");
+  screen.invoke("saveTheCode:");
+  Presenter::shared().answerAlert(1);  // "other_bind"
+  ASSERT_NE(dynamic_cast<PhoneVenderViewController*>(nav->top()), nullptr);
+  settings().set("telephone", "13700137000");
+  nav->pop();
+  ASSERT_EQ(nav->top(), &screen);
+  EXPECT_EQ(screen.tfPhone.text, "13700137000");
+  EXPECT_EQ(screen.tfCode.text, "12345") << "the form keeps what was typed";
+
+  // A code stored without a phone shows the verified one when edited.
+  codes().addMeetingCode("111", "1", "", 0);
+  EXPECT_EQ(open(0, 1, 0).tfPhone.text, "13700137000");
+}
+
 TEST_F(CreateMCodeControllerTest, EditingChangesOnlyThePasswordAndClearsTheTelephone) {
   codes().addMeetingCode("222", "2", "", 1);
   codes().addMeetingCode("111", "1", "", 1);

@@ -283,6 +283,28 @@ TEST_F(HomeControllerTest, ReturningDuringAConnectedCallProbesOnceAndOffersContr
   EXPECT_EQ(control->strCode, "90001");
 }
 
+// While a call is connected the home screen offers the way back to it.
+TEST_F(HomeControllerTest, AConnectedCallShowsTheBarBackToIt) {
+  HomeController& screen = open();
+  EXPECT_TRUE(screen.btnInCall.hidden);
+  EXPECT_EQ(screen.btnInCall.title, text("home_btn_incall"));
+  for (auto [state, shown] : {std::pair{CallState::Dialing, false}, std::pair{CallState::Connected, true},
+                              std::pair{CallState::Disconnected, false}, std::pair{CallState::Incoming, false}}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    phone.setCall(state);
+    EXPECT_EQ(screen.btnInCall.hidden, !shown);
+  }
+  phone.setCall(CallState::Connected);
+  screen.invoke("returnToCall:");
+  EXPECT_EQ(phone.callShown(), 1);
+
+  // Calls that end without a word are read again when the app becomes active.
+  phone.clear();
+  EXPECT_FALSE(screen.btnInCall.hidden);
+  becomeActive();
+  EXPECT_TRUE(screen.btnInCall.hidden);
+}
+
 TEST_F(HomeControllerTest, AProbeWithoutAnswerSaysTheDataNetworkIsDown) {
   codes().addMeetingCode("90001", "1234", "", 1);
   ProbeHost::setUrl("http://probe.test/generate_204");

@@ -136,7 +136,8 @@ TEST_F(LoginControllerTest, DropDownOpensFillsAndDeletes) {
 
   screen.invoke("showAccountView:");
   EXPECT_FALSE(screen.tbAccountView.hidden);
-  EXPECT_DOUBLE_EQ(screen.tbAccountView.height, LoginController::kDropDownHeight);
+  EXPECT_DOUBLE_EQ(screen.tbAccountView.height, 100) << "as tall as its two rows";
+  EXPECT_FALSE(screen.tbAccountView.scrollEnabled);
   home.loop().advance(0.3);
   EXPECT_TRUE(screen.isShowView());
   EXPECT_EQ(screen.btShow.imageName, "row_top.png");
@@ -152,6 +153,27 @@ TEST_F(LoginControllerTest, DropDownOpensFillsAndDeletes) {
   EXPECT_TRUE(screen.tableDeleteRow("tbAccountView", 0, 0));
   ASSERT_EQ(accounts().count(), 1u);
   EXPECT_EQ(accounts().mAccounts()[0].strAccount, "second");
+}
+
+// The open drop-down is as tall as its rows, up to five, and scrolls beyond; deleting rows
+// shrinks it, deleting the last closes it.
+TEST_F(LoginControllerTest, DropDownIsSizedToItsRows) {
+  for (int i = 0; i < 7; ++i) accounts().addAccountAccount("host" + std::to_string(i), "");
+  LoginController& screen = open();
+  screen.invoke("showAccountView:");
+  home.loop().advance(0.3);
+  EXPECT_DOUBLE_EQ(screen.tbAccountView.height, 250);
+  EXPECT_TRUE(screen.tbAccountView.scrollEnabled);
+  for (double height : {250.0, 250.0, 200.0, 150.0, 100.0, 50.0}) {
+    ASSERT_TRUE(screen.tableDeleteRow("tbAccountView", 0, 0));
+    EXPECT_DOUBLE_EQ(screen.tbAccountView.height, height) << accounts().count() << " rows";
+    EXPECT_EQ(screen.tbAccountView.scrollEnabled, accounts().count() > 5);
+  }
+  ASSERT_TRUE(screen.tableDeleteRow("tbAccountView", 0, 0));
+  EXPECT_DOUBLE_EQ(screen.tbAccountView.height, 0);
+  home.loop().advance(0.3);
+  EXPECT_TRUE(screen.tbAccountView.hidden);
+  EXPECT_FALSE(screen.isShowView());
 }
 
 TEST_F(LoginControllerTest, BackClosesTheScreenAndALateReplyIsDropped) {

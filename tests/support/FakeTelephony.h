@@ -25,9 +25,13 @@ class FakeTelephony : public Telephony {
   std::vector<PhoneCall> currentCalls() const override { return calls_; }
 
   const std::vector<std::string>& dialled() const { return dialled_; }
-  void setCalls(std::vector<PhoneCall> calls) { calls_ = std::move(calls); }
+  // Sets the current calls and says so (kCallsChangedNotification).
+  void setCalls(std::vector<PhoneCall> calls);
   // One current call in the given state.
-  void setCall(CallState state) { calls_ = {PhoneCall{"call-1", state}}; }
+  void setCall(CallState state) { setCalls({PhoneCall{"call-1", state}}); }
+  void showCurrentCall() override { ++callShown_; }
+  // How often the call's screen was asked to the front.
+  int callShown() const { return callShown_; }
   void clear() {
     dialled_.clear();
     calls_.clear();
@@ -36,6 +40,7 @@ class FakeTelephony : public Telephony {
  private:
   std::vector<std::string> dialled_;
   std::vector<PhoneCall> calls_;
+  int callShown_ = 0;
 };
 
 }  // namespace dialbridge::test

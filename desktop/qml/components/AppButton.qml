@@ -42,5 +42,10 @@ Button {
             color: control.solid ? "white" : control.tint
             opacity: control.down ? 0.22 : control.hovered || control.visualFocus ? 0.1 : 0
         }
+        FocusRing {
+            shown: control.visualFocus
+            radiusInside: parent.radius
+            white: Qt.colorEqual(control.textColor, "white") && !control.solid
+        }
     }
 }

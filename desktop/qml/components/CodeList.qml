@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // One of the home screen's code lists: a card of rows, each with its selection mark and
-// code; a tap on the mark selects the code, a tap on the row opens the code's menu. The
+// code; a tap on the mark selects the code, a tap on the row opens the code's menu. Rows take
+// the keyboard focus (Tab), Space or Return presses them. The
 // placeholder image stands in for an empty list.
 Item {
     id: root
@@ -27,7 +28,7 @@ Item {
         sourceSize.height: 440
         fillMode: Image.PreserveAspectFit
         Accessible.role: Accessible.Graphic
-        Accessible.name: root.Accessible.name
+        Accessible.name: App.text("desktop_empty_list")
     }
 
     Pane {
@@ -68,6 +69,7 @@ Item {
                 required property int index
 
                 objectName: "code" + index
+                focusPolicy: Qt.StrongFocus
                 width: ListView.view.width
                 height: rowHeight
                 padding: 0
@@ -75,35 +77,49 @@ Item {
                     color: row.record.selected ? Qt.rgba(row.Material.accentColor.r, row.Material.accentColor.g,
                                                          row.Material.accentColor.b, 0.10)
                          : row.down ? row.Material.rippleColor : "transparent"
+                    FocusRing {
+                        shown: row.visualFocus
+                        anchors.margins: 3
+                    }
                 }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.text
                 Accessible.selected: record.selected
+                Accessible.onPressAction: clicked()
                 onClicked: root.table.select(row.index)
 
                 contentItem: RowLayout {
                     spacing: 4
-                    ToolButton {
+                    // The selection mark: a radio button (the list's selected code), drawn
+                    // with the screen's mark image.
+                    RadioButton {
                         objectName: "selectCode:" + row.index
                         text: App.text("desktop_select") + " " + row.record.text
+                        checked: row.record.selected
+                        autoExclusive: false
+                        // The keyboard selects by the row (which selects and opens the menu).
+                        focusPolicy: Qt.NoFocus
+                        indicator: Image {
+                            anchors.centerIn: parent
+                            width: 24
+                            height: 24
+                            source: row.record.imageNameUrl
+                            sourceSize.width: 48
+                            sourceSize.height: 48
+                            fillMode: Image.PreserveAspectFit
+                        }
                         contentItem: Item {
                             implicitWidth: 24
                             implicitHeight: 24
-                            Image {
-                                anchors.fill: parent
-                                source: row.record.imageNameUrl
-                                sourceSize.width: 48
-                                sourceSize.height: 48
-                                fillMode: Image.PreserveAspectFit
-                            }
                         }
                         padding: 10
-                        checkable: false
-                        Accessible.role: Accessible.RadioButton
                         Accessible.name: text
-                        Accessible.checked: row.record.selected
                         Layout.leftMargin: 6
-                        onClicked: root.screen.invoke("selectCode:", row.row)
+                        onClicked: {
+                            root.screen.invoke("selectCode:", row.row)
+                            // The controller stays the truth.
+                            checked = Qt.binding(() => row.record.selected)
+                        }
                     }
                     Label {
                         text: row.record.text

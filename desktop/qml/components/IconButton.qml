@@ -21,4 +21,10 @@ ToolButton {
     ToolTip.visible: hovered && accessibleName.length > 0
     ToolTip.text: accessibleName
     ToolTip.delay: 600
+
+    FocusRing {
+        shown: control.visualFocus
+        radiusInside: width / 2
+        white: Qt.colorEqual(control.iconColor, "white")
+    }
 }

@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 import Dialbridge
 
 // A text field bound to a TextField outlet: text, placeholder, secure entry, enabled,
-// hidden and focus. Typing goes back with setText (which runs the field's editing action);
+// editable, hidden and focus. Typing goes back with setText (which runs the field's editing action);
 // Return runs returnAction.
 TextField {
     id: field
@@ -23,6 +23,7 @@ TextField {
     placeholderText: outlet ? outlet.placeholder : ""
     echoMode: outlet && outlet.secure ? TextInput.Password : TextInput.Normal
     enabled: outlet ? outlet.enabled : false
+    readOnly: outlet ? outlet.editable === false : false
     visible: outlet ? !outlet.hidden : false
     selectByMouse: true
     font.pixelSize: Theme.fontNormal

@@ -28,11 +28,16 @@ Page {
     }
 
     objectName: screen ? screen.className : "page"
-    Accessible.role: Accessible.Pane
-    Accessible.name: titleText
+    // Holds the keyboard focus while none of its controls does (keys the page handles itself
+    // arrive here); not a stop of its own for Tab.
+    focus: true
+    focusPolicy: Qt.ClickFocus
+    // Qt 6.4 exposes a page as a "page tab" whatever role is set here: the page itself is left
+    // out of the tree and its body stands for the screen, named by the title.
+    Accessible.ignored: true
 
     header: ToolBar {
-        height: 56
+        height: Theme.barHeight
         Material.foreground: "white"
         background: Rectangle {
             color: page.Material.theme === Material.Dark ? "#1B2733" : Theme.primary
@@ -52,8 +57,11 @@ Page {
                 iconColor: "white"
                 onClicked: page.goBack()
             }
-            Label {
+            // A plain text: a Label would be exposed as plain text whatever role is set here.
+            Text {
+                objectName: "screenTitle"
                 text: page.titleText
+                font.family: page.font.family
                 font.pixelSize: Theme.fontLarge
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -73,6 +81,9 @@ Page {
     // On a wide window the screen keeps a phone-like column in the middle.
     Item {
         id: body
+        objectName: "screenBody"
+        Accessible.role: Accessible.Pane
+        Accessible.name: page.titleText
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter

@@ -12,6 +12,8 @@ QtObject {
     readonly property int margin: 16
     readonly property int spacing: 12
     readonly property int rowHeight: 50
+    // The title bar of every page.
+    readonly property int barHeight: 56
     readonly property int cornerRadius: 12
     readonly property int fontLarge: 20
     readonly property int fontNormal: 15

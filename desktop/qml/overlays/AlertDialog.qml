@@ -6,8 +6,9 @@ import QtQuick.Layouts
 import Dialbridge
 
 // The screens' alert: title, message, an optional text field and buttons answered by index.
-// Return presses the last button that is not the cancel button; Escape presses cancel (or
-// the only button).
+// It takes the focus when it opens: the text field, else the default button (the last one
+// that is not the cancel button). Return presses the focused button, or in the field the
+// default one; Escape presses cancel (or the only button).
 Dialog {
     id: dialog
     objectName: "alertDialog"
@@ -45,10 +46,21 @@ Dialog {
         if (alert.id !== undefined && field.lastId !== alert.id) {
             field.lastId = alert.id
             field.text = alert.text
-            if (alert.hasTextField)
-                field.forceActiveFocus()
+            takeFocus()
         }
     }
+    function takeFocus() {
+        if (!opened)
+            return
+        if (alert.hasTextField) {
+            field.forceActiveFocus(Qt.PopupFocusReason)
+        } else {
+            const button = buttonRepeater.itemAt(defaultIndex)
+            if (button)
+                button.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    onOpened: takeFocus()
 
     onShownChanged: shown ? open() : close()
     onAlertChanged: follow()
@@ -84,35 +96,37 @@ Dialog {
             echoMode: dialog.shown && dialog.alert.secure ? TextInput.Password : TextInput.Normal
             selectByMouse: true
             Layout.fillWidth: true
-            Accessible.name: placeholderText.length > 0 ? placeholderText : App.text("desktop_password")
+            readonly property string accessibleName: placeholderText.length > 0 ? placeholderText
+                                                                                 : App.text("desktop_password")
+            Accessible.name: accessibleName
             Accessible.passwordEdit: echoMode === TextInput.Password
+            Keys.onReturnPressed: dialog.answer(dialog.defaultIndex)
+            Keys.onEnterPressed: dialog.answer(dialog.defaultIndex)
         }
     }
 
-    footer: Flow {
-        layoutDirection: Qt.RightToLeft
+    // The buttons in index order, the last at the right edge (and last for Tab).
+    footer: RowLayout {
         spacing: 4
-        padding: 8
+        Item {
+            Layout.fillWidth: true
+        }
         Repeater {
-            // Right to left: the last button sits at the right edge.
+            id: buttonRepeater
             model: dialog.buttons.length
             delegate: AppButton {
                 required property int index
-                readonly property int buttonIndex: dialog.buttons.length - 1 - index
-                objectName: "alertButton" + buttonIndex
-                text: dialog.buttons[buttonIndex] || ""
+                objectName: "alertButton" + index
+                text: dialog.buttons[index] || ""
                 flat: true
-                highlighted: buttonIndex === dialog.defaultIndex
+                highlighted: index === dialog.defaultIndex
+                Layout.maximumWidth: implicitWidth
+                Layout.bottomMargin: 8
+                Layout.rightMargin: index === dialog.buttons.length - 1 ? 8 : 0
                 Accessible.name: text
-                onClicked: dialog.answer(buttonIndex)
+                onClicked: dialog.answer(index)
             }
         }
-    }
-
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: dialog.shown
-        onActivated: dialog.answer(dialog.defaultIndex)
     }
     Shortcut {
         sequence: "Esc"

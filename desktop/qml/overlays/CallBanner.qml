@@ -5,8 +5,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dialbridge
 
-// The demo phone's banners at the top of the window: the voice call that reads out a
-// verification code, and the service's call-back ringing.
+// The demo phone's banners at the top of the window, below the title bar (whose back button
+// stays in reach): the voice call that reads out a verification code, and the service's
+// call-back ringing.
 Popup {
     id: banner
     objectName: "callBanner"
@@ -17,16 +18,20 @@ Popup {
 
     parent: Overlay.overlay
     x: 8
-    y: 8
+    y: Theme.barHeight + 8
     width: parent ? parent.width - 16 : 300
     padding: 14
     modal: false
+    // It takes the focus when it shows (its first button), and gives it back when it goes.
+    focus: true
     z: 200
     closePolicy: Popup.NoAutoClose
     visible: shown
+    onOpened: (ringing ? answerButton : closeButton).forceActiveFocus(Qt.TabFocusReason)
+    onRingingChanged: if (opened) (ringing ? answerButton : closeButton).forceActiveFocus(Qt.TabFocusReason)
 
     enter: Transition {
-        NumberAnimation { property: "y"; from: -banner.height; to: 8; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "y"; from: -banner.height; to: Theme.barHeight + 8; duration: 250; easing.type: Easing.OutCubic }
     }
 
     background: Rectangle {
@@ -39,8 +44,9 @@ Popup {
     ColumnLayout {
         anchors.fill: parent
         spacing: 10
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: title.text + ". " + detail.text
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
+        Accessible.description: detail.text
 
         RowLayout {
             spacing: 12
@@ -83,6 +89,7 @@ Popup {
                 }
             }
             IconButton {
+                id: closeButton
                 objectName: "bannerClose"
                 visible: !banner.ringing
                 iconName: "close.svg"
@@ -104,6 +111,7 @@ Popup {
                 onClicked: App.phone.decline()
             }
             AppButton {
+                id: answerButton
                 objectName: "bannerAnswer"
                 kind: "success"
                 text: App.text("desktop_call_answer")

@@ -6,7 +6,9 @@ import QtQuick.Layouts
 import Dialbridge
 
 // The screens' choice sheet, sliding up from the bottom: the title, the choices in index
-// order and, apart, the cancel button. Tapping outside or Escape answers cancel.
+// order and, apart, the cancel button. Tapping outside or Escape answers cancel. It takes the
+// keyboard while open: the first choice has the focus, Up and Down (or Tab) move it, Space
+// and Return press the focused choice.
 Popup {
     id: sheet
     objectName: "choiceSheet"
@@ -53,6 +55,31 @@ Popup {
         function onSheetChanged() { sheet.follow() }
     }
     Component.onCompleted: follow()
+
+    // The choices as they stand on the sheet, the cancel button last.
+    function choiceItems() {
+        const items = []
+        for (let i = 0; i < choiceRepeater.count; ++i) {
+            const item = choiceRepeater.itemAt(i)
+            if (item && item.visible)
+                items.push(item)
+        }
+        if (cancelChoice.visible)
+            items.push(cancelChoice)
+        return items
+    }
+    // Focuses the choice at position (wrapping round), or the next one in the direction step.
+    function focusChoice(position, step) {
+        const items = choiceItems()
+        if (items.length === 0)
+            return
+        const at = ((position % items.length) + items.length) % items.length
+        items[at].forceActiveFocus(step < 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+    function moveFocus(from, step) {
+        focusChoice(choiceItems().indexOf(from) + step, step)
+    }
+    onOpened: focusChoice(0, 1)
     onClosed: {
         onScreen = false
         // Closed by a tap outside or Escape while still showing: that is the cancel answer.
@@ -94,11 +121,16 @@ Popup {
             Layout.fillWidth: true
         }
         Repeater {
+            id: choiceRepeater
             model: sheet.choiceRows
             delegate: ItemDelegate {
                 id: choice
                 required property int index
                 objectName: "sheetButton" + index
+                focusPolicy: Qt.StrongFocus
+                Keys.onUpPressed: sheet.moveFocus(choice, -1)
+                Keys.onDownPressed: sheet.moveFocus(choice, 1)
+                Accessible.role: Accessible.Button
                 visible: index < sheet.buttons.length && index !== sheet.cancelIndex
                 text: sheet.buttons[index] || ""
                 font.pixelSize: Theme.fontNormal + 1
@@ -112,7 +144,12 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Accessible.name: text
+                Accessible.onPressAction: clicked()
                 onClicked: Presenter.answerSheet(sheet.shownSheet.id, index)
+                FocusRing {
+                    shown: choice.visualFocus
+                    anchors.margins: 3
+                }
             }
         }
         Rectangle {
@@ -125,6 +162,10 @@ Popup {
             id: cancelChoice
             objectName: "sheetCancel"
             visible: sheet.cancelIndex >= 0
+            focusPolicy: Qt.StrongFocus
+            Keys.onUpPressed: sheet.moveFocus(cancelChoice, -1)
+            Keys.onDownPressed: sheet.moveFocus(cancelChoice, 1)
+            Accessible.role: Accessible.Button
             text: sheet.cancelIndex >= 0 ? sheet.buttons[sheet.cancelIndex] || "" : ""
             font.pixelSize: Theme.fontNormal + 1
             font.weight: Font.DemiBold
@@ -137,7 +178,12 @@ Popup {
                 verticalAlignment: Text.AlignVCenter
             }
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: Presenter.answerSheet(sheet.shownSheet.id, sheet.cancelIndex)
+            FocusRing {
+                shown: cancelChoice.visualFocus
+                anchors.margins: 3
+            }
         }
     }
 }

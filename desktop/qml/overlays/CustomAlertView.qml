@@ -7,7 +7,8 @@ import Dialbridge
 
 // The two-button dialog: a dimmed screen and the dialog dropping in from above (three
 // 0.1-second steps), the title in blue, the message, the grey left and red right buttons.
-// Escape presses the left button, Return the right one.
+// The right button takes the focus when it shows; Return presses the focused button, Escape
+// the left one.
 Item {
     id: root
     required property ScreenModel screen
@@ -92,7 +93,10 @@ Item {
                 spacing: 12
                 Layout.fillWidth: true
                 AppButton {
+                    id: cancelButton
                     objectName: "btCancel"
+                    Keys.onTabPressed: modal.cycle(1)
+                    Keys.onBacktabPressed: modal.cycle(-1)
                     kind: "tonal"
                     text: root.o.btCancel ? root.o.btCancel.title : ""
                     Layout.fillWidth: true
@@ -101,7 +105,10 @@ Item {
                     onClicked: root.press(root.o.btCancel.tag)
                 }
                 AppButton {
+                    id: otherButton
                     objectName: "btOther"
+                    Keys.onTabPressed: modal.cycle(1)
+                    Keys.onBacktabPressed: modal.cycle(-1)
                     kind: "danger"
                     text: root.o.btOther ? root.o.btOther.title : ""
                     Layout.fillWidth: true
@@ -113,17 +120,21 @@ Item {
         }
     }
 
-    onPresentedChanged: if (presented) dropIn.restart()
-    Component.onCompleted: if (presented) dropIn.restart()
+    ModalFocus {
+        id: modal
+        overlay: root
+        controls: [cancelButton, otherButton]
+    }
+    function show() {
+        dropIn.restart()
+        modal.take(otherButton)
+    }
+    onPresentedChanged: presented ? show() : modal.giveBack()
+    Component.onCompleted: if (presented) show()
 
     Shortcut {
         sequence: "Esc"
         enabled: root.presented && root.alert.id === undefined
         onActivated: root.press(root.o.btCancel.tag)
-    }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: root.presented && root.alert.id === undefined
-        onActivated: root.press(root.o.btOther.tag)
     }
 }

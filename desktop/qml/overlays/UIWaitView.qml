@@ -5,7 +5,8 @@ import QtQuick.Controls.Material
 import Dialbridge
 
 // The wait view: a dark box in the middle over a grey backdrop, with the title and either
-// the spinner or the result image; it fades in and out and holds off input while shown.
+// the spinner or the result image; it fades in and out and holds off input while shown (the
+// keyboard too: it holds the focus, and gives it back when it goes).
 Item {
     id: root
     required property ScreenModel screen
@@ -21,6 +22,14 @@ Item {
     opacity: presented ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+
+    ModalFocus {
+        id: modal
+        overlay: root
+    }
+    Keys.onPressed: event => event.accepted = root.presented
+    onPresentedChanged: presented ? modal.take() : modal.giveBack()
+    Component.onCompleted: if (presented) modal.take()
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title.text
 

@@ -49,12 +49,20 @@ ScreenPage {
                         returnAction: "saveTheCode:"
                         Layout.fillWidth: true
                     }
+                    Label {
+                        id: phoneLabel
+                        objectName: "lbPhone"
+                        text: page.o.lbPhone.text.trim()
+                        visible: !page.o.lbPhone.hidden && text.length > 0
+                        color: page.Material.hintTextColor
+                        font.pixelSize: Theme.fontSmall
+                        Layout.topMargin: 8
+                    }
                     OutletField {
                         screen: page.screen
                         outletName: "tfPhone"
-                        accessibleName: App.text("desktop_phone")
+                        accessibleName: phoneLabel.text.length > 0 ? phoneLabel.text : App.text("desktop_phone")
                         returnAction: "saveTheCode:"
-                        inputMethodHints: Qt.ImhDialableCharactersOnly
                         Layout.fillWidth: true
                     }
                 }

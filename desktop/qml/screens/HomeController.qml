@@ -26,6 +26,19 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
+        // Back in the app while a call goes on: the way back to it.
+        OutletButton {
+            screen: page.screen
+            outletName: "btnInCall"
+            actionName: "returnToCall:"
+            kind: "success"
+            icon.source: App.image("call_phone.svg")
+            Layout.fillWidth: true
+            Layout.margins: 8
+            Layout.bottomMargin: 0
+        }
+
+        // The tabs say which is selected and take the press action (Qt 6.4 gives a tab neither).
         TabBar {
             id: tabs
             objectName: "tabs"
@@ -33,6 +46,7 @@ ScreenPage {
             Layout.fillWidth: true
 
             TabButton {
+                id: tabJoin
                 objectName: "btnJoin"
                 text: page.o.btnJoin.title
                 icon.source: App.image("tab_join.svg")
@@ -41,9 +55,16 @@ ScreenPage {
                 font.capitalization: Font.MixedCase
                 font.pixelSize: Theme.fontNormal
                 Accessible.name: text
+                Accessible.selected: checked
+                Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnJoin.tag)
+                FocusRing {
+                    shown: tabJoin.visualFocus
+                    anchors.margins: 3
+                }
             }
             TabButton {
+                id: tabCreate
                 objectName: "btnCreate"
                 text: page.o.btnCreate.title
                 icon.source: App.image("tab_create.svg")
@@ -52,7 +73,13 @@ ScreenPage {
                 font.capitalization: Font.MixedCase
                 font.pixelSize: Theme.fontNormal
                 Accessible.name: text
+                Accessible.selected: checked
+                Accessible.onPressAction: clicked()
                 onClicked: page.screen.invoke("changeCodeType:", page.o.btnCreate.tag)
+                FocusRing {
+                    shown: tabCreate.visualFocus
+                    anchors.margins: 3
+                }
             }
         }
 
@@ -60,6 +87,9 @@ ScreenPage {
             id: pages
             objectName: "vPages"
             currentIndex: page.o.vPages.tag
+            // The keyboard changes pages by the tabs; Tab goes straight to the rows.
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
             clip: true
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -141,6 +171,7 @@ ScreenPage {
     }
 
     // The first-run introduction; a tap or a key hides it. Its pictures load only while shown.
+    // It holds the keyboard while shown, on its close button.
     Rectangle {
         id: introduce
         anchors.fill: parent
@@ -150,6 +181,14 @@ ScreenPage {
         color: "#D9101820"
         Accessible.role: Accessible.Dialog
         Accessible.name: App.text("desktop_introduction")
+
+        ModalFocus {
+            id: introduceFocus
+            overlay: introduce
+            controls: [introduceClose]
+        }
+        onVisibleChanged: visible ? introduceFocus.take() : introduceFocus.giveBack()
+        Component.onCompleted: if (visible) introduceFocus.take()
 
         MouseArea {
             anchors.fill: parent
@@ -176,7 +215,10 @@ ScreenPage {
                 Layout.preferredHeight: width * 0.62
             }
             AppButton {
+                id: introduceClose
                 objectName: "hideIntroduce:"
+                Keys.onTabPressed: introduceFocus.cycle(1)
+                Keys.onBacktabPressed: introduceFocus.cycle(-1)
                 text: App.text("desktop_close")
                 highlighted: true
                 Layout.alignment: Qt.AlignHCenter
@@ -185,11 +227,13 @@ ScreenPage {
         }
     }
 
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: page.isTop && !Presenter.covering
-        onActivated: page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+    // Return on a focused control presses that control; with none focused it enters.
+    function pressReturn(event) {
+        page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+        event.accepted = true
     }
+    Keys.onReturnPressed: event => pressReturn(event)
+    Keys.onEnterPressed: event => pressReturn(event)
     Shortcut {
         sequence: "Esc"
         enabled: page.isTop && !Presenter.covering && introduce.visible

@@ -70,17 +70,32 @@ ScreenPage {
                 Layout.fillWidth: true
             }
 
-            ItemDelegate {
+            // Remember the password: a check box drawn with the screen's mark image.
+            CheckBox {
+                id: remember
                 objectName: "btRemember"
                 visible: !page.o.btRemember.hidden
                 text: page.o.btRemember.title
-                icon.source: page.o.btRemember.imageNameUrl
-                icon.color: "transparent"
+                checked: page.o.btRemember.selected
                 leftPadding: 0
-                Accessible.role: Accessible.CheckBox
-                Accessible.checked: page.o.btRemember.selected
+                indicator: Image {
+                    x: remember.leftPadding
+                    y: (remember.height - height) / 2
+                    width: 24
+                    height: 24
+                    source: page.o.btRemember.imageNameUrl
+                    sourceSize.width: 48
+                    sourceSize.height: 48
+                    fillMode: Image.PreserveAspectFit
+                }
                 Accessible.name: text
-                onClicked: page.screen.invoke("savePassword:", page.o.btRemember.tag)
+                onClicked: {
+                    page.screen.invoke("savePassword:", page.o.btRemember.tag)
+                    checked = Qt.binding(() => page.o.btRemember.selected)
+                }
+                FocusRing {
+                    shown: remember.visualFocus
+                }
             }
 
             OutletButton {
@@ -114,7 +129,11 @@ ScreenPage {
                 anchors.fill: parent
                 model: page.accounts
                 clip: true
-                ScrollBar.vertical: ScrollBar {}
+                interactive: page.accounts.scrollEnabled
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: page.accounts.scrollEnabled ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+                }
                 Accessible.role: Accessible.List
                 Accessible.name: page.o.tfUser.placeholder
 
@@ -128,7 +147,12 @@ ScreenPage {
                     height: rowHeight
                     text: record.text
                     Accessible.name: text
+                    Accessible.onPressAction: clicked()
                     onClicked: page.accounts.select(accountRow2.index)
+                    FocusRing {
+                        shown: accountRow2.visualFocus
+                        anchors.margins: 3
+                    }
 
                     IconButton {
                         anchors.right: parent.right

@@ -48,9 +48,16 @@ ScreenPage {
                 font.pixelSize: Theme.fontNormal
                 Layout.fillWidth: true
             }
+            Label {
+                id: phoneLabel
+                text: App.text("desktop_phone")
+                color: page.Material.hintTextColor
+                font.pixelSize: Theme.fontSmall
+            }
             OutletField {
                 screen: page.screen
                 outletName: "tfInput"
+                accessibleName: phoneLabel.text
                 returnAction: "next:"
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 Layout.fillWidth: true

@@ -19,9 +19,9 @@ Record toRecord(const Button& button) {
 }
 
 Record toRecord(const TextField& field) {
-  return Record{{"kind", "TextField"},      {"text", field.text},       {"placeholder", field.placeholder},
-                {"hidden", field.hidden},   {"enabled", field.enabled}, {"secure", field.secure},
-                {"focused", field.focused}, {"tag", field.tag}};
+  return Record{{"kind", "TextField"},      {"text", field.text},         {"placeholder", field.placeholder},
+                {"hidden", field.hidden},   {"enabled", field.enabled},   {"secure", field.secure},
+                {"focused", field.focused}, {"editable", field.editable}, {"tag", field.tag}};
 }
 
 Record toRecord(const ImageView& image) {

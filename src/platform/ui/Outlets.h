@@ -36,6 +36,7 @@ struct TextField {
   bool enabled = true;
   bool secure = false;   // password entry
   bool focused = false;  // holds the keyboard
+  bool editable = true;  // false: shown and selectable, but the user cannot change it
   int tag = 0;
   // Actions run when the user edits (each change) or starts editing the field; empty for none.
   std::string editingChangedAction;

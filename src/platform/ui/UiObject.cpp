@@ -73,7 +73,7 @@ bool UiObject::setText(const std::string& name, const std::string& text) {
     return true;
   }
   TextField* field = textField(name);
-  if (field == nullptr) return false;
+  if (field == nullptr || !field->editable) return false;
   dispatch([&] {
     field->text = text;
     if (!field->editingChangedAction.empty()) invoke(field->editingChangedAction, field->tag);

@@ -76,6 +76,7 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
   // Presses an action; false when no action has that name.
   bool invoke(const std::string& action, int tag = 0, const Record& argument = {});
   // The user edited a text field or text view: sets its text and runs its editingChangedAction.
+  // False (and nothing changes) when there is no such outlet or the text field is not editable.
   bool setText(const std::string& field, const std::string& text);
   // The user flipped a switch: sets it and runs its action.
   bool setOn(const std::string& name, bool on);

@@ -1,0 +1,197 @@
+// The pages as a screen reader reads them: Qt's accessible tree of the window (QAccessible,
+// offscreen), with accessibility active as it is under a screen reader.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DesktopApp.h"
+#include "QtTestSupport.h"
+#include "app/LocalizationManager.h"
+#include "app/SettingsKeys.h"
+#include "conference/LoginController.h"
+#include "conference/MAccountManager.h"
+#include "conference/MCodeManager.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "support/TempHome.h"
+
+namespace dialbridge {
+namespace {
+
+using test::waitFor;
+
+// Visits every shown node of the tree under iface.
+void walk(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*)>& visit, int depth = 0) {
+  if (iface == nullptr || depth > 60 || iface->state().invisible) return;
+  visit(iface);
+  for (int i = 0; i < iface->childCount(); ++i) walk(iface->child(i), visit, depth + 1);
+}
+
+bool interactive(QAccessible::Role role) {
+  static const std::set<QAccessible::Role> roles = {
+      QAccessible::PushButton,   QAccessible::CheckBox,  QAccessible::RadioButton, QAccessible::PageTab,
+      QAccessible::EditableText, QAccessible::ListItem,  QAccessible::ComboBox,    QAccessible::MenuItem,
+      QAccessible::Link,         QAccessible::ButtonMenu};
+  return roles.count(role) > 0;
+}
+
+class AccessibilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureGuiApplication();
+    QAccessible::setActive(true);
+    home_ = std::make_unique<test::TempHome>();
+    MCodeManager::resetShared();
+    MAccountManager::resetShared();
+    SettingsStore::standard().set(settings::kLocalLanguage, "en");
+    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
+    LocalizationManager::shareManager().reloadLanguage();
+    MCodeManager::shareStance().addMeetingCode("80001", "1234", "", 0);
+    test::takeQtWarnings();
+    DesktopOptions options;
+    options.home = home_->path().string();
+    app_ = std::make_unique<DesktopApp>(options);
+    ASSERT_TRUE(app_->start()) << app_->error();
+    window_ = app_->window();
+    window_->show();
+    ASSERT_TRUE(waitFor([&] { return test::findVisible(window_, "code0") != nullptr; }));
+  }
+
+  void TearDown() override {
+    app_.reset();
+    home_.reset();
+    EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{});
+  }
+
+  QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(window_); }
+
+  // The shown node of the item with that objectName; null when none.
+  QAccessibleInterface* node(const QString& objectName) const {
+    QAccessibleInterface* found = nullptr;
+    walk(root(), [&](QAccessibleInterface* iface) {
+      if (iface->object() != nullptr && iface->object()->objectName() == objectName) found = iface;
+    });
+    return found;
+  }
+
+  // Every shown control a user can operate has a name.
+  void expectNamed(const char* where) const {
+    SCOPED_TRACE(where);
+    walk(root(), [&](QAccessibleInterface* iface) {
+      if (!interactive(iface->role())) return;
+      EXPECT_FALSE(iface->text(QAccessible::Name).trimmed().isEmpty())
+          << "role " << iface->role() << " object "
+          << (iface->object() ? iface->object()->objectName().toStdString() : "");
+    });
+  }
+
+  static bool hasAction(QAccessibleInterface* iface, const QString& action) {
+    return iface->actionInterface() != nullptr && iface->actionInterface()->actionNames().contains(action);
+  }
+
+  std::unique_ptr<test::TempHome> home_;
+  std::unique_ptr<DesktopApp> app_;
+  QQuickWindow* window_ = nullptr;
+};
+
+// The controls carry the roles and states they stand for: the selected code is a checked radio
+// button, the tabs say which is selected and can be pressed, a code's row can be pressed (it
+// opens the code's menu), "remember password" is a check box.
+TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
+  expectNamed("home");
+  // The screen is a pane named by its title, the title a heading; the empty list's picture
+  // says the list is empty.
+  EXPECT_EQ(node("HomeController"), nullptr) << "no page tab";
+  QAccessibleInterface* screen = node("screenBody");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->role(), QAccessible::Pane);
+  const QString title = QString::fromStdString(localized("home_label"));
+  EXPECT_EQ(screen->text(QAccessible::Name), title);
+  int headings = 0;
+  walk(root(), [&](QAccessibleInterface* iface) {
+    headings += iface->role() == QAccessible::Heading && iface->text(QAccessible::Name) == title;
+  });
+  EXPECT_EQ(headings, 1);
+  QAccessibleInterface* empty = node("tbCreatePlaceholder");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text(QAccessible::Name).toStdString(), app_->text("desktop_empty_list").toStdString());
+
+  QAccessibleInterface* mark = node("selectCode:0");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->role(), QAccessible::RadioButton);
+  EXPECT_TRUE(mark->state().checked);
+  QAccessibleInterface* tab = node("btnJoin");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->role(), QAccessible::PageTab);
+  EXPECT_TRUE(tab->state().selected);
+  EXPECT_FALSE(node("btnCreate")->state().selected);
+  EXPECT_TRUE(hasAction(node("btnCreate"), QAccessibleActionInterface::pressAction()));
+  QAccessibleInterface* row = node("code0");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(hasAction(row, QAccessibleActionInterface::pressAction()));
+  row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return node("sheetButton0") != nullptr; }));
+  expectNamed("code menu");
+  EXPECT_TRUE(hasAction(node("sheetCancel"), QAccessibleActionInterface::pressAction()));
+  node("sheetCancel")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() == nullptr; }));
+
+  app_->navigation().push(std::make_shared<LoginController>());
+  ASSERT_TRUE(waitFor([&] { return test::findVisible(window_, "btRemember") != nullptr; }));
+  test::spin(400);
+  expectNamed("host login");
+  QAccessibleInterface* remember = node("btRemember");
+  ASSERT_NE(remember, nullptr);
+  EXPECT_EQ(remember->role(), QAccessible::CheckBox);
+  EXPECT_FALSE(remember->state().checked);
+  ASSERT_TRUE(test::click(window_, "btRemember"));
+  EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
+}
+
+// A password field is named and marked as one, and whatever a screen reader asks of it, the
+// typed password never comes out: not in its value, nor in a text interface.
+TEST_F(AccessibilityTest, PasswordFieldsAreNamedAndKeepTheirText) {
+  auto alert = AlertView::make("Notice", "Password?", "Cancel", {"OK"});
+  alert->setStyle(AlertView::Style::SecureTextInput);
+  alert->show();
+  app_->navigation().push(std::make_shared<LoginController>());
+  ASSERT_TRUE(test::type(window_, "alertField", "5678"));
+  test::spin(100);
+  for (const char* name : {"alertField"}) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* field = node(name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->state().passwordEdit);
+    EXPECT_FALSE(field->text(QAccessible::Name).isEmpty());
+    for (auto t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+      EXPECT_FALSE(field->text(t).contains("5678")) << t;
+    if (QAccessibleTextInterface* text = field->textInterface()) {
+      EXPECT_FALSE(text->text(0, text->characterCount()).contains("5678"));
+    }
+  }
+  Presenter::shared().answerAlert(0);
+  ASSERT_TRUE(waitFor([&] { return node("alertField") == nullptr && test::findVisible(window_, "tfPassword"); }));
+  test::spin(400);
+  ASSERT_TRUE(test::type(window_, "tfPassword", "host123"));
+  QAccessibleInterface* field = node("tfPassword");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->state().passwordEdit);
+  EXPECT_TRUE(field->state().focused);
+  EXPECT_EQ(field->text(QAccessible::Name).toStdString(), localized("login_input_pw"));
+  EXPECT_FALSE(field->text(QAccessible::Value).contains("host123"));
+  EXPECT_EQ(field->textInterface(), nullptr);
+  expectNamed("host login with a password typed");
+}
+
+}  // namespace
+}  // namespace dialbridge
