@@ -214,6 +214,17 @@ std::string MeetingController::rowKey(const TableView& table, int, int row) cons
   return RosterDiff::keyOf(list[static_cast<std::size_t>(row)]);
 }
 
+std::string MeetingController::inCallName(const OnlineUserInfo& member) {
+  return formatText("%@ (%@)", {member.strUserName, localized(speakingState(member.itStatus).shownKey)});
+}
+
+void MeetingController::measureNames() {
+  nameHeights_.beginPoll();
+  for (auto& member : realTimeModel_.rpOnlineUsers) member.height = nameHeights_.heightOf(inCallName(member));
+  for (auto& member : realTimeModel_.rpOfflineUsers) member.height = nameHeights_.heightOf(member.strUserName);
+  nameHeights_.endPoll();
+}
+
 std::string MeetingController::timeText(const char* labelKey, const std::string& timeOfDay) const {
   std::string shown = timeOfDay;
   if (auto instant = ConferenceTime::memberTime(timeOfDay, MainLoop::main().now())) {
@@ -239,7 +250,7 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
     return record;
   }
   const SpeakingState state = speakingState(member.itStatus);
-  record["name"] = formatText("%@ (%@)", {member.strUserName, localized(state.shownKey)});
+  record["name"] = inCallName(member);
   record["time"] = timeText(localizationKey("meeting_label1"), member.strJoinDateTime);
   record["actions"] = Record::array(
       {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", row}},
@@ -508,6 +519,7 @@ void MeetingController::pollFinished() {
       start = ConferenceTime::toLocal(*instant, true).substr(5);
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
+    measureNames();
     changeBtStatus();
     isShowNotice_ = true;
     return;

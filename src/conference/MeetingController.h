@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "conference/MemberNameHeights.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/EndConfModel.h"
 #include "gateway/HttpService.h"
@@ -151,6 +152,10 @@ class MeetingController : public ViewController,
   void endFinished();
   void showSuccess(const char* titleKey);
   std::string timeText(const char* labelKey, const std::string& timeOfDay) const;
+  // An in-call member's name as its row shows it: "name (speaking state)".
+  static std::string inCallName(const OnlineUserInfo& member);
+  // The height of every name the last poll brought, as its row shows it.
+  void measureNames();
 
   ConfRealTimeModel realTimeModel_;
   EndConfModel endConfModel_;
@@ -176,6 +181,7 @@ class MeetingController : public ViewController,
   std::optional<std::string> index_;
   std::optional<std::string> index1_;
   std::vector<PickedContact> maAddPhones_;
+  MemberNameHeights nameHeights_;
 };
 
 }  // namespace dialbridge

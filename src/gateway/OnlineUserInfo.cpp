@@ -64,7 +64,6 @@ OnlineUserInfo parse(const Json& object, Kind kind) {
     }
   }
   u.intOrder = OnlineUserInfo::orderOf(online ? u.strJoinDateTime : u.strLeftTime);
-  u.height = OnlineUserInfo::heightOf(u.strUserName);
   return u;
 }
 
@@ -109,8 +108,8 @@ std::int32_t OnlineUserInfo::orderOf(std::string_view time) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-double OnlineUserInfo::heightOf(const std::string& userName) {
-  double h = TextMetrics::shared().heightForText(userName + "(只听)", 17.0, 147.0);
+double OnlineUserInfo::heightOf(const std::string& shownName) {
+  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Anywhere);
   return std::max(h, 21.0);
 }
 

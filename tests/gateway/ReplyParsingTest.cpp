@@ -251,16 +251,17 @@ TEST(OnlineUserInfoTest, OrderKeyAndHeight) {
   for (const auto& c : cases) EXPECT_EQ(OnlineUserInfo::orderOf(c.time), c.order) << c.time;
 
   struct FixedMetrics : TextMetrics {
+    using TextMetrics::heightForText;
     mutable std::string lastText;
-    double heightForText(const std::string& text, double fontSize, double width) const override {
+    double heightForText(const std::string& text, double fontSize, double width, Wrap wrap) const override {
       lastText = text;
-      return fontSize == 17.0 && width == 147.0 ? static_cast<double>(text.size()) : -1;
+      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Anywhere ? static_cast<double>(text.size()) : -1;
     }
   };
   auto metrics = std::make_shared<FixedMetrics>();
   TextMetrics::setShared(metrics);
-  EXPECT_EQ(OnlineUserInfo::heightOf("0123456789012345678901234"), 25.0 + 8.0);  // "(只听)" is 8 bytes
-  EXPECT_EQ(metrics->lastText, "0123456789012345678901234(只听)");
+  EXPECT_EQ(OnlineUserInfo::heightOf("0123456789012345678901234 (Listen)"), 34.0);
+  EXPECT_EQ(metrics->lastText, "0123456789012345678901234 (Listen)");
   EXPECT_EQ(OnlineUserInfo::heightOf("a"), 21.0);  // never below 21
   TextMetrics::setShared(nullptr);
 }

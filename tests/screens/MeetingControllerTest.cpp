@@ -3,6 +3,7 @@
 #include "ScreenTest.h"
 #include "conference/MeetingController.h"
 #include "gateway/GatewayEndpoint.h"
+#include "platform/TextMetrics.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/UIWaitView.h"
 
@@ -27,6 +28,18 @@ std::string running(std::vector<Json> present = {}, std::vector<Json> departed =
              {"confProperty", {{"conferenceId", kCode}, {"lock", lock}, {"mute", mute}, {"createTime", createTime}}}};
   return reply.dump();
 }
+
+// One 21-point line per started 10 bytes; remembers what it measured.
+struct CountingMetrics : TextMetrics {
+  using TextMetrics::heightForText;
+  mutable std::vector<std::string> measured;
+  mutable bool wrappedAnywhere = true;
+  double heightForText(const std::string& text, double, double, Wrap wrap) const override {
+    measured.push_back(text);
+    wrappedAnywhere = wrappedAnywhere && wrap == Wrap::Anywhere;
+    return 21.0 * static_cast<double>((text.size() + 9) / 10);
+  }
+};
 
 struct Listener : MeetingControllerDelegate {
   int ended = 0;
@@ -364,6 +377,30 @@ TEST_F(MeetingControllerTest, RowsExpandByMemberAndTheChairpersonNever) {
   EXPECT_TRUE(screen.rowContent(screen.tbOffline, 0, 0)["expanded"].get<bool>());
   screen.invoke("callOffLineUser:");
   EXPECT_EQ(field(http.last(), "telephone"), "Zhao:1393");
+}
+
+TEST_F(MeetingControllerTest, RowHeightsMeasureTheNameAsShownOncePerNameAndState) {
+  auto metrics = std::make_shared<CountingMetrics>();
+  TextMetrics::setShared(metrics);
+  const std::string longName(25, 'x');
+  MeetingController& screen = openRunning(running({member("1", longName, 0, 1)}, {member("3", "Zhao")}));
+  const std::string shown = longName + " (" + text("meeting_btn_control6") + ")";
+  EXPECT_EQ(screen.rowContent(screen.tbOnline, 0, 0)["name"], shown);
+  EXPECT_THAT(metrics->measured, ::testing::UnorderedElementsAre(shown, "Zhao"));
+  EXPECT_TRUE(metrics->wrappedAnywhere);
+  const double lines = static_cast<double>((shown.size() + 9) / 10);
+  EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOnline, 0, 0), 21 * lines - 21 + 52);
+  EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOffline, 0, 0), 52);
+
+  // The next poll with the same names measures nothing; a new speaking state is a new text.
+  metrics->measured.clear();
+  advance(5);
+  http.respondToLast(running({member("1", longName, 0, 1)}, {member("3", "Zhao")}));
+  EXPECT_THAT(metrics->measured, ::testing::IsEmpty());
+  advance(5);
+  http.respondToLast(running({member("1", longName, 0, 2)}, {member("3", "Zhao")}));
+  EXPECT_THAT(metrics->measured, ::testing::ElementsAre(longName + " (" + text("meeting_btn_control13") + ")"));
+  TextMetrics::setShared(nullptr);
 }
 
 TEST_F(MeetingControllerTest, TimesShowInTheMachinesZoneAndUnparsableOnesRaw) {
