@@ -83,6 +83,9 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_code_text", {"Your verification code is %1", "您的验证码是 %1"}},
       {"desktop_demo_phone", {"Demo phone %1", "演示电话 %1"}},
       {"desktop_working", {"Working…", "请稍候…"}},
+      {"desktop_in_call", {"In the call", "会议中"}},
+      {"desktop_left_call", {"Left the call", "已离开"}},
+      {"desktop_chairperson", {"Chairperson", "主持人"}},
   };
   return texts;
 }

@@ -17,6 +17,8 @@ Popup {
     // read after it is freed. So a sheet's items stay until it has closed, and choice rows are
     // only ever added, never removed.
     property var shownSheet: ({})
+    // The presenter's sheet now ({} when none).
+    readonly property var presented: Presenter.sheet
     property bool onScreen: false
     readonly property ListModel choiceRows: ListModel {}
     readonly property bool shown: shownSheet.id !== undefined
@@ -26,7 +28,7 @@ Popup {
     // A new sheet, or none, closes the one on screen; the next one opens once it has closed.
     function follow() {
         if (onScreen) {
-            if (Presenter.sheet.id !== shownSheet.id)
+            if (sheet.presented.id !== shownSheet.id)
                 close()
             return
         }
@@ -56,7 +58,7 @@ Popup {
     onClosed: {
         onScreen = false
         // Closed by a tap outside or Escape while still showing: that is the cancel answer.
-        if (shown && Presenter.sheet.id === shownSheet.id)
+        if (shown && sheet.presented.id === shownSheet.id)
             Presenter.cancelSheet(shownSheet.id)
         follow()
     }
