@@ -18,6 +18,7 @@
 #include "QtMainLoop.h"
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
+#include "ScreenSaverIdleTimer.h"
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
@@ -109,6 +110,8 @@ DesktopApp::~DesktopApp() {
   delete navigationModel_;
   navigation_.reset();
   delegate_.reset();
+  IdleTimer::setShared(nullptr);
+  idleTimer_.reset();
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -168,6 +171,8 @@ bool DesktopApp::start() {
   selectGateway();
   if (!error_.empty()) return false;
   installTelephony();
+  idleTimer_ = std::make_unique<ScreenSaverIdleTimer>();
+  IdleTimer::setShared(idleTimer_.get());
 
   delegate_ = std::make_unique<AppDelegate>();
   navigation_ = std::make_unique<NavigationController>();

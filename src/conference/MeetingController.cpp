@@ -9,6 +9,7 @@
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
+#include "platform/IdleTimer.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -145,6 +146,7 @@ MeetingController::MeetingController() {
 
 MeetingController::~MeetingController() {
   stopPolling();
+  keepDisplayLit(false);
   if (endQuestion_) endQuestion_->setDelegate(nullptr);
   if (waitView_) waitView_->hideWaitView();
   if (successView_) successView_->hideWaitView();
@@ -173,6 +175,13 @@ void MeetingController::viewDidLoad() {
   endConfModel_.conferenceId = strCode;
   confTimer_ = every(
       pollInterval(SettingsStore::standard().get(settings::kUpdateTime)), [this] { getTheConfInfo(); }, true);
+  keepDisplayLit(SettingsStore::standard().get(settings::kHighlightKey) == std::optional<std::string>("YES"));
+}
+
+void MeetingController::keepDisplayLit(bool lit) {
+  if (lit == displayKeptLit_) return;
+  displayKeptLit_ = lit;
+  IdleTimer::shared().setIdleTimerDisabled(lit);
 }
 
 void MeetingController::viewWillAppear() {
@@ -434,6 +443,7 @@ void MeetingController::customAlertViewClickbtOnIndex(CustomAlertView& alert, in
 }
 
 void MeetingController::back() {
+  keepDisplayLit(false);
   std::weak_ptr<UiObject> weak = weak_from_this();
   auto question = AlertView::make(localized("other_notice"), localized("meeting_note6"), localized("other_cancel"),
                                   {localized("other_out")}, [this, weak](AlertView&, int index) {
@@ -459,6 +469,7 @@ void MeetingController::leave() {
   if (closed_) return;
   closed_ = true;
   stopPolling();
+  keepDisplayLit(false);
   request_.detach();
   endRequest_.detach();
   isSendingCommand_ = false;

@@ -146,6 +146,8 @@ class MeetingController : public ViewController,
   // Leaves on any answer, unless the screen is gone by then.
   AlertView::Answer leaveOnAnswer();
   void stopPolling();
+  // Keeps the display lit (or lets it dim) through the platform's idle timer.
+  void keepDisplayLit(bool lit);
   void changeBtStatus();
   void pollFinished();
   void commandFinished(long tag);
@@ -166,6 +168,7 @@ class MeetingController : public ViewController,
   PendingRequest endRequest_;
   TimerId confTimer_ = 0;
   bool closed_ = false;
+  bool displayKeptLit_ = false;
   bool isStartConf_ = false;
   bool isSendingCommand_ = false;
   bool isLock_ = false;

@@ -3,6 +3,7 @@
 #include "ScreenTest.h"
 #include "conference/MeetingController.h"
 #include "gateway/GatewayEndpoint.h"
+#include "platform/IdleTimer.h"
 #include "platform/TextMetrics.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/UIWaitView.h"
@@ -28,6 +29,12 @@ std::string running(std::vector<Json> present = {}, std::vector<Json> departed =
              {"confProperty", {{"conferenceId", kCode}, {"lock", lock}, {"mute", mute}, {"createTime", createTime}}}};
   return reply.dump();
 }
+
+// Records what live control asks of the display's idle timer.
+struct FakeIdleTimer : IdleTimer {
+  std::vector<bool> calls;
+  void setIdleTimerDisabled(bool disabled) override { calls.push_back(disabled); }
+};
 
 // One 21-point line per started 10 bytes; remembers what it measured.
 struct CountingMetrics : TextMetrics {
@@ -401,6 +408,43 @@ TEST_F(MeetingControllerTest, RowHeightsMeasureTheNameAsShownOncePerNameAndState
   http.respondToLast(running({member("1", longName, 0, 2)}, {member("3", "Zhao")}));
   EXPECT_THAT(metrics->measured, ::testing::ElementsAre(longName + " (" + text("meeting_btn_control13") + ")"));
   TextMetrics::setShared(nullptr);
+}
+
+TEST_F(MeetingControllerTest, KeepsTheDisplayLitWhileUpWhenTheSettingSaysSo) {
+  FakeIdleTimer idle;
+  IdleTimer::setShared(&idle);
+  for (const char* setting : {"NO", ""}) {
+    SCOPED_TRACE(setting);
+    settings().set("HIGHLIGHTKEY", setting);
+    idle.calls.clear();
+    MeetingController& screen = openRunning();
+    screen.invoke("back:");
+    alert().answer(1);
+    EXPECT_FALSE(onTop());
+    EXPECT_THAT(idle.calls, ::testing::IsEmpty());
+  }
+
+  settings().set("HIGHLIGHTKEY", "YES");
+  idle.calls.clear();
+  MeetingController& screen = openRunning();
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true));
+  screen.invoke("back:");
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false)) << "released at once, before the answer";
+  alert().answer(0);
+  EXPECT_TRUE(onTop());
+  screen.invoke("back:");
+  alert().answer(1);
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false));
+
+  // Ending the conference here releases it too.
+  idle.calls.clear();
+  MeetingController& ending = openRunning();
+  ending.invoke("endMeeting:");
+  Presenter::shared().topOverlayOf<CustomAlertView>()->clickButton(1);
+  http.respondToLast(R"({"result":"000"})");
+  EXPECT_FALSE(onTop());
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false));
+  IdleTimer::setShared(nullptr);
 }
 
 TEST_F(MeetingControllerTest, TimesShowInTheMachinesZoneAndUnparsableOnesRaw) {
