@@ -223,13 +223,26 @@ std::string MeetingController::rowKey(const TableView& table, int, int row) cons
   return RosterDiff::keyOf(list[static_cast<std::size_t>(row)]);
 }
 
+std::string MeetingController::inCallName(const OnlineUserInfo& member, const std::string& state) {
+  std::string name;
+  name.reserve(member.strUserName.size() + state.size() + 3);
+  return name.append(member.strUserName).append(" (").append(state).append(")");
+}
+
 std::string MeetingController::inCallName(const OnlineUserInfo& member) {
-  return formatText("%@ (%@)", {member.strUserName, localized(speakingState(member.itStatus).shownKey)});
+  return inCallName(member, localized(speakingState(member.itStatus).shownKey));
 }
 
 void MeetingController::measureNames() {
+  // The three states' texts once per poll, not once per member.
+  const std::string listening = localized(speakingState(1).shownKey);
+  const std::string talking = localized(speakingState(2).shownKey);
+  const std::string nonVoting = localized(speakingState(0).shownKey);
   nameHeights_.beginPoll();
-  for (auto& member : realTimeModel_.rpOnlineUsers) member.height = nameHeights_.heightOf(inCallName(member));
+  for (auto& member : realTimeModel_.rpOnlineUsers) {
+    const std::string& state = member.itStatus == 1 ? listening : member.itStatus == 2 ? talking : nonVoting;
+    member.height = nameHeights_.heightOf(inCallName(member, state));
+  }
   for (auto& member : realTimeModel_.rpOfflineUsers) member.height = nameHeights_.heightOf(member.strUserName);
   nameHeights_.endPoll();
 }

@@ -156,6 +156,7 @@ class MeetingController : public ViewController,
   std::string timeText(const char* labelKey, const std::string& timeOfDay) const;
   // An in-call member's name as its row shows it: "name (speaking state)".
   static std::string inCallName(const OnlineUserInfo& member);
+  static std::string inCallName(const OnlineUserInfo& member, const std::string& state);
   // The height of every name the last poll brought, as its row shows it.
   void measureNames();
 

@@ -31,6 +31,11 @@ struct OnlineUserInfo {
   // A departed member ("offUserInfo" element); intOrder from the leave time.
   static OnlineUserInfo offline(const Json& object);
 
+  // The same built member by member, as a streamed reply hands them over
+  // (ReplyElementReader): each member of the element, then finish.
+  void readField(bool online, std::string_view key, std::string* text, const Json* value);
+  void finish(bool online);
+
   // Seconds of a time text: split at ":", the leading integer of each part, the first part
   // times 3600, the second times 60, every further part once. Empty text gives 0.
   static std::int32_t orderOf(std::string_view time);
