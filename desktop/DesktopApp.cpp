@@ -20,6 +20,7 @@
 #include "QtMainLoop.h"
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
+#include "ScreenSaverIdleTimer.h"
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
@@ -86,6 +87,9 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_code_text", {"Your verification code is %1", "您的验证码是 %1"}},
       {"desktop_demo_phone", {"Demo phone %1", "演示电话 %1"}},
       {"desktop_working", {"Working…", "请稍候…"}},
+      {"desktop_in_call", {"In the call", "会议中"}},
+      {"desktop_left_call", {"Left the call", "已离开"}},
+      {"desktop_chairperson", {"Chairperson", "主持人"}},
   };
   return texts;
 }
@@ -109,6 +113,8 @@ DesktopApp::~DesktopApp() {
   delete navigationModel_;
   navigation_.reset();
   delegate_.reset();
+  IdleTimer::setShared(nullptr);
+  idleTimer_.reset();
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -168,6 +174,8 @@ bool DesktopApp::start() {
   selectGateway();
   if (!error_.empty()) return false;
   installTelephony();
+  idleTimer_ = std::make_unique<ScreenSaverIdleTimer>();
+  IdleTimer::setShared(idleTimer_.get());
 
   delegate_ = std::make_unique<AppDelegate>();
   navigation_ = std::make_unique<NavigationController>();

@@ -19,6 +19,7 @@ namespace dialbridge {
 class AppDelegate;
 class CurlHttpClient;
 class DesktopTelephony;
+class ScreenSaverIdleTimer;
 class NavigationController;
 class NavigationModel;
 class PresenterModel;
@@ -98,6 +99,7 @@ class DesktopApp : public QObject {
   std::unique_ptr<sim::GatewayServer> simulator_;
   std::shared_ptr<SecretStore> keyring_;
   std::unique_ptr<DesktopTelephony> systemTelephony_;
+  std::unique_ptr<ScreenSaverIdleTimer> idleTimer_;
   DemoPhone* phone_ = nullptr;  // a child of this
   std::unique_ptr<AppDelegate> delegate_;
   std::unique_ptr<NavigationController> navigation_;

@@ -8,7 +8,8 @@ namespace dialbridge {
 // layouts is one logical pixel. Needs a QGuiApplication.
 class QtTextMetrics : public TextMetrics {
  public:
-  double heightForText(const std::string& text, double fontSize, double width) const override;
+  using TextMetrics::heightForText;
+  double heightForText(const std::string& text, double fontSize, double width, Wrap wrap) const override;
 };
 
 }  // namespace dialbridge

@@ -9,6 +9,7 @@
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
+#include "platform/IdleTimer.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -145,6 +146,7 @@ MeetingController::MeetingController() {
 
 MeetingController::~MeetingController() {
   stopPolling();
+  keepDisplayLit(false);
   if (endQuestion_) endQuestion_->setDelegate(nullptr);
   if (waitView_) waitView_->hideWaitView();
   if (successView_) successView_->hideWaitView();
@@ -173,6 +175,13 @@ void MeetingController::viewDidLoad() {
   endConfModel_.conferenceId = strCode;
   confTimer_ = every(
       pollInterval(SettingsStore::standard().get(settings::kUpdateTime)), [this] { getTheConfInfo(); }, true);
+  keepDisplayLit(SettingsStore::standard().get(settings::kHighlightKey) == std::optional<std::string>("YES"));
+}
+
+void MeetingController::keepDisplayLit(bool lit) {
+  if (lit == displayKeptLit_) return;
+  displayKeptLit_ = lit;
+  IdleTimer::shared().setIdleTimerDisabled(lit);
 }
 
 void MeetingController::viewWillAppear() {
@@ -214,6 +223,30 @@ std::string MeetingController::rowKey(const TableView& table, int, int row) cons
   return RosterDiff::keyOf(list[static_cast<std::size_t>(row)]);
 }
 
+std::string MeetingController::inCallName(const OnlineUserInfo& member, const std::string& state) {
+  std::string name;
+  name.reserve(member.strUserName.size() + state.size() + 3);
+  return name.append(member.strUserName).append(" (").append(state).append(")");
+}
+
+std::string MeetingController::inCallName(const OnlineUserInfo& member) {
+  return inCallName(member, localized(speakingState(member.itStatus).shownKey));
+}
+
+void MeetingController::measureNames() {
+  // The three states' texts once per poll, not once per member.
+  const std::string listening = localized(speakingState(1).shownKey);
+  const std::string talking = localized(speakingState(2).shownKey);
+  const std::string nonVoting = localized(speakingState(0).shownKey);
+  nameHeights_.beginPoll();
+  for (auto& member : realTimeModel_.rpOnlineUsers) {
+    const std::string& state = member.itStatus == 1 ? listening : member.itStatus == 2 ? talking : nonVoting;
+    member.height = nameHeights_.heightOf(inCallName(member, state));
+  }
+  for (auto& member : realTimeModel_.rpOfflineUsers) member.height = nameHeights_.heightOf(member.strUserName);
+  nameHeights_.endPoll();
+}
+
 std::string MeetingController::timeText(const char* labelKey, const std::string& timeOfDay) const {
   std::string shown = timeOfDay;
   if (auto instant = ConferenceTime::memberTime(timeOfDay, MainLoop::main().now())) {
@@ -239,7 +272,7 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
     return record;
   }
   const SpeakingState state = speakingState(member.itStatus);
-  record["name"] = formatText("%@ (%@)", {member.strUserName, localized(state.shownKey)});
+  record["name"] = inCallName(member);
   record["time"] = timeText(localizationKey("meeting_label1"), member.strJoinDateTime);
   record["actions"] = Record::array(
       {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", row}},
@@ -423,6 +456,7 @@ void MeetingController::customAlertViewClickbtOnIndex(CustomAlertView& alert, in
 }
 
 void MeetingController::back() {
+  keepDisplayLit(false);
   auto question = AlertView::make(localized("other_notice"), localized("meeting_note6"), localized("other_cancel"),
                                   {localized("other_out")}, whileAlive([this](AlertView&, int index) {
                                     if (index == 1) dispatch([this] { leave(); });
@@ -444,6 +478,7 @@ void MeetingController::leave() {
   if (closed_) return;
   closed_ = true;
   stopPolling();
+  keepDisplayLit(false);
   request_.detach();
   endRequest_.detach();
   isSendingCommand_ = false;
@@ -504,6 +539,7 @@ void MeetingController::pollFinished() {
       start = ConferenceTime::toLocal(*instant, true).substr(5);
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
+    measureNames();
     changeBtStatus();
     isShowNotice_ = true;
     return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "conference/MemberNameHeights.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/EndConfModel.h"
 #include "gateway/HttpService.h"
@@ -145,12 +146,19 @@ class MeetingController : public ViewController,
   // Leaves on any answer, unless the screen is gone by then.
   AlertView::Answer leaveOnAnswer();
   void stopPolling();
+  // Keeps the display lit (or lets it dim) through the platform's idle timer.
+  void keepDisplayLit(bool lit);
   void changeBtStatus();
   void pollFinished();
   void commandFinished(long tag);
   void endFinished();
   void showSuccess(const char* titleKey);
   std::string timeText(const char* labelKey, const std::string& timeOfDay) const;
+  // An in-call member's name as its row shows it: "name (speaking state)".
+  static std::string inCallName(const OnlineUserInfo& member);
+  static std::string inCallName(const OnlineUserInfo& member, const std::string& state);
+  // The height of every name the last poll brought, as its row shows it.
+  void measureNames();
 
   ConfRealTimeModel realTimeModel_;
   EndConfModel endConfModel_;
@@ -161,6 +169,7 @@ class MeetingController : public ViewController,
   PendingRequest endRequest_;
   TimerId confTimer_ = 0;
   bool closed_ = false;
+  bool displayKeptLit_ = false;
   bool isStartConf_ = false;
   bool isSendingCommand_ = false;
   bool isLock_ = false;
@@ -176,6 +185,7 @@ class MeetingController : public ViewController,
   std::optional<std::string> index_;
   std::optional<std::string> index1_;
   std::vector<PickedContact> maAddPhones_;
+  MemberNameHeights nameHeights_;
 };
 
 }  // namespace dialbridge

@@ -7,22 +7,29 @@ namespace dialbridge {
 
 namespace {
 
-std::vector<OnlineUserInfo> members(const Json& reply, const char* key, bool online) {
-  std::vector<OnlineUserInfo> list;
-  const Json* array = ReplyReader::member(reply, key);
-  if (!array || !array->is_array()) return list;
-  list.reserve(array->size());
-  for (const Json& element : *array) {
-    if (!element.is_object()) continue;
-    list.push_back(online ? OnlineUserInfo::online(element) : OnlineUserInfo::offline(element));
+// The members of the two lists, as the parse reaches them.
+class MemberLists : public ReplyElementReader {
+ public:
+  static constexpr std::size_t kOnline = 0;
+  std::vector<OnlineUserInfo> lists[2];
+
+  void restart(std::size_t array) override { lists[array].clear(); }
+  void beginElement(std::size_t array) override {
+    array_ = array;
+    current_ = OnlineUserInfo();
   }
-  if (online) {
-    OnlineUserInfo::orderOnline(list);
-  } else {
-    OnlineUserInfo::orderOffline(list);
+  void field(std::string_view key, std::string* text, const Json* value) override {
+    current_.readField(array_ == kOnline, key, text, value);
   }
-  return list;
-}
+  void endElement() override {
+    current_.finish(array_ == kOnline);
+    lists[array_].push_back(std::move(current_));
+  }
+
+ private:
+  std::size_t array_ = kOnline;
+  OnlineUserInfo current_;
+};
 
 }  // namespace
 
@@ -48,13 +55,22 @@ std::string ConfRealTimeModel::modelToJson() {
 }
 
 void ConfRealTimeModel::jsonToModel(std::string_view text) {
-  Json reply = ReplyReader::parseReply(text);
+  // A running conference's reply is mostly its member lists: they are read as the parse
+  // goes, without a tree of every member.
+  static const std::vector<std::string_view> kLists = {"onlineUserInfo", "offUserInfo"};
+  MemberLists members;
+  // Most polls bring about as many members as the last one.
+  members.lists[MemberLists::kOnline].reserve(rpOnlineUsers.size());
+  members.lists[1].reserve(rpOfflineUsers.size());
+  Json reply = ReplyReader::parseReply(text, kLists, members);
   readCommon(reply, kAllReplyKeys);
   if (rpresult != kResultSuccess || action != kDefault) return;
   const Json* property = ReplyReader::member(reply, "confProperty");
   rpConfProperty = property ? ConfProperty::fromJson(*property) : ConfProperty();
-  rpOnlineUsers = members(reply, "onlineUserInfo", true);
-  rpOfflineUsers = members(reply, "offUserInfo", false);
+  rpOnlineUsers = std::move(members.lists[MemberLists::kOnline]);
+  OnlineUserInfo::orderOnline(rpOnlineUsers);
+  rpOfflineUsers = std::move(members.lists[1]);
+  OnlineUserInfo::orderOffline(rpOfflineUsers);
 }
 
 }  // namespace dialbridge

@@ -17,56 +17,65 @@ OnlineUserInfo parse(const Json& object, Kind kind) {
   OnlineUserInfo u;
   if (!object.is_object()) return u;
   const bool online = kind == Kind::kOnline;
-  for (const auto& item : object.get_ref<const Json::object_t&>()) {
-    const std::string& key = item.first;
-    const Json& value = item.second;
-    auto text = [&value] { return ReplyReader::text(value).value_or(""); };
-    switch (key.size() ? key[0] : '\0') {
-      case 'c':
-        if (online && key == "collegeStatus") u.strCollegeStatus = text();
-        break;
-      case 'g':
-        if (key == "groupNo") u.strGroupNo = text();
-        break;
-      case 'j':
-        if (key == "joinDateTime") u.strJoinDateTime = text();
-        break;
-      case 'l':
-        if (!online && key == "leftTime") u.strLeftTime = text();
-        break;
-      case 'r':
-        if (key == "right") {
-          u.intRight = ReplyReader::intValue(value);
-          u.strRight = text();
-        }
-        break;
-      case 's':
-        if (online && key == "status") {
-          u.itStatus = ReplyReader::intValue(value);
-        } else if (key == "serialNo") {
-          u.strSerialNo = text();
-        } else if (key == "subConfName") {
-          u.strSubConfName = text();
-        }
-        break;
-      case 't':
-        if (key == "telephone") u.strTelephone = text();
-        break;
-      case 'u':
-        if (key == "userID") {
-          u.strUserID = text();
-        } else if (key == "userName") {
-          u.strUserName = text();
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  u.intOrder = OnlineUserInfo::orderOf(online ? u.strJoinDateTime : u.strLeftTime);
-  u.height = OnlineUserInfo::heightOf(u.strUserName);
+  for (const auto& item : object.get_ref<const Json::object_t&>())
+    u.readField(online, item.first, nullptr, &item.second);
+  u.finish(online);
   return u;
 }
+
+}  // namespace
+
+void OnlineUserInfo::readField(bool online, std::string_view key, std::string* textValue, const Json* value) {
+  auto text = [&] { return textValue ? std::move(*textValue) : ReplyReader::text(*value).value_or(""); };
+  auto number = [&] {
+    return textValue ? ReplyReader::intValue(std::string_view(*textValue)) : ReplyReader::intValue(*value);
+  };
+  switch (key.size() ? key[0] : '\0') {
+    case 'c':
+      if (online && key == "collegeStatus") strCollegeStatus = text();
+      break;
+    case 'g':
+      if (key == "groupNo") strGroupNo = text();
+      break;
+    case 'j':
+      if (key == "joinDateTime") strJoinDateTime = text();
+      break;
+    case 'l':
+      if (!online && key == "leftTime") strLeftTime = text();
+      break;
+    case 'r':
+      if (key == "right") {
+        intRight = number();
+        strRight = text();
+      }
+      break;
+    case 's':
+      if (online && key == "status") {
+        itStatus = number();
+      } else if (key == "serialNo") {
+        strSerialNo = text();
+      } else if (key == "subConfName") {
+        strSubConfName = text();
+      }
+      break;
+    case 't':
+      if (key == "telephone") strTelephone = text();
+      break;
+    case 'u':
+      if (key == "userID") {
+        strUserID = text();
+      } else if (key == "userName") {
+        strUserName = text();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void OnlineUserInfo::finish(bool online) { intOrder = orderOf(online ? strJoinDateTime : strLeftTime); }
+
+namespace {
 
 // Chairpersons, last in the reply first, then the others stably sorted by `before` after
 // reversing them, so that among equal times the later reply element comes first.
@@ -109,8 +118,8 @@ std::int32_t OnlineUserInfo::orderOf(std::string_view time) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-double OnlineUserInfo::heightOf(const std::string& userName) {
-  double h = TextMetrics::shared().heightForText(userName + "(只听)", 17.0, 147.0);
+double OnlineUserInfo::heightOf(const std::string& shownName) {
+  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Anywhere);
   return std::max(h, 21.0);
 }
 

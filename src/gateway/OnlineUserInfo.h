@@ -13,7 +13,7 @@ namespace dialbridge {
 struct OnlineUserInfo {
   std::int32_t itStatus = 0;     // "status" (present members): 1 listen only, 2 talk, else non-voting
   std::int32_t intRight = 0;     // "right": 1 chairperson, else participant
-  double height = 21.0;          // display height of the name line, at least 21
+  double height = 21.0;          // display height of the name as shown, at least 21 (set by the screen)
   std::int32_t intOrder = 0;     // sort key: seconds since midnight of the join or leave time
   std::string strCollegeStatus;  // "collegeStatus" (present members)
   std::string strGroupNo;        // "groupNo"
@@ -31,12 +31,18 @@ struct OnlineUserInfo {
   // A departed member ("offUserInfo" element); intOrder from the leave time.
   static OnlineUserInfo offline(const Json& object);
 
+  // The same built member by member, as a streamed reply hands them over
+  // (ReplyElementReader): each member of the element, then finish.
+  void readField(bool online, std::string_view key, std::string* text, const Json* value);
+  void finish(bool online);
+
   // Seconds of a time text: split at ":", the leading integer of each part, the first part
   // times 3600, the second times 60, every further part once. Empty text gives 0.
   static std::int32_t orderOf(std::string_view time);
-  // Height of the name followed by "(只听)" in the 17-point system font wrapped at 147
-  // points (TextMetrics::shared()), never below 21.
-  static double heightOf(const std::string& userName);
+  // Height of a member's name as a row shows it (with its speaking state, when in the call)
+  // in the 17-point system font wrapped at any character at 147 points
+  // (TextMetrics::shared()), never below 21.
+  static double heightOf(const std::string& shownName);
 
   // The member list orders. Present members: chairpersons first (the last one in the reply
   // in front), then the others by joining time, earliest first. Departed members:

@@ -5,10 +5,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Json.h"
 
 namespace dialbridge {
+
+// Receives the object elements of a reply's streamed arrays member by member, as the parse
+// reaches them (ReplyReader::parseReply with streamed arrays).
+class ReplyElementReader {
+ public:
+  virtual ~ReplyElementReader() = default;
+  // The reply names streamed array `array` (an index into the names given) once more:
+  // what was handed over for it before no longer counts (the later key wins, as in a tree).
+  virtual void restart(std::size_t array) = 0;
+  virtual void beginElement(std::size_t array) = 0;
+  // One member of the element: a string as `text` (which may be moved from), or any other
+  // value as `value` (a number, boolean or null; an empty object stands for a nested object
+  // or array). A repeated key comes again, later.
+  virtual void field(std::string_view key, std::string* text, const Json* value) = 0;
+  virtual void endElement() = 0;
+};
 
 // Reading gateway replies leniently.
 class ReplyReader {
@@ -24,6 +41,14 @@ class ReplyReader {
   // text is too large or too deep, holds too many values, is not JSON, or is not an object,
   // so every key then reads as absent.
   static Json parseReply(std::string_view text);
+  // The same for a reply with long top-level arrays of small objects: the object elements
+  // of the arrays named in `streamed` are not built as trees but handed to `reader` as they
+  // are parsed (their other elements are skipped), which spares a tree per element. Texts
+  // are accepted and refused exactly as by parseReply; the rest of the reply comes back as
+  // parseReply returns it, without the streamed arrays. When the reply is refused (an empty
+  // object comes back), what was handed over counts for nothing.
+  static Json parseReply(std::string_view text, const std::vector<std::string_view>& streamed,
+                         ReplyElementReader& reader);
 
   // A member as text: strings as they are, numbers and booleans in their JSON form,
   // anything else (absent, null, object, array) as nothing.

@@ -21,7 +21,8 @@ void TextMetrics::setShared(std::shared_ptr<TextMetrics> metrics) {
   g_shared = std::move(metrics);
 }
 
-double EstimatedTextMetrics::heightForText(const std::string& text, double fontSize, double width) const {
+// Breaks at any character either way: an estimate need not know where words end.
+double EstimatedTextMetrics::heightForText(const std::string& text, double fontSize, double width, Wrap) const {
   double lineHeight = std::ceil(fontSize * 1.2);
   if (width <= 0) return lineHeight;
   double lineWidth = 0;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <QVariantMap>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "conference/MeetListController.h"
+#include "conference/MeetingController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/SettingsStore.h"
 #include "platform/Telephony.h"
@@ -530,6 +533,190 @@ TEST_F(ChairpersonTest, EveryTabStopShowsItsFocus) {
     }
     EXPECT_GE(seen.size(), 4u);
   }
+}
+
+// Drags the item's middle down by dy pixels in small steps and holds still before letting
+// go (so the list does not fling); whileHeld runs before the release.
+void pullDown(QQuickWindow* window, QQuickItem* item, int dy, const std::function<void()>& whileHeld = {}) {
+  const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 3)).toPoint();
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  for (int moved = 0; moved <= dy; moved += 4) QTest::mouseMove(window, from + QPoint(0, moved), 8);
+  test::spin(400);
+  if (whileHeld) whileHeld();
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy), 20);
+}
+
+// The visible delegates of a list that are expanded.
+std::vector<QQuickItem*> expandedRows(QQuickWindow* window, const QString& list) {
+  std::vector<QQuickItem*> rows;
+  auto* view = window->findChild<QQuickItem*>(list);
+  if (view == nullptr) return rows;
+  auto* content = view->property("contentItem").value<QQuickItem*>();
+  for (QQuickItem* child : content ? content->childItems() : QList<QQuickItem*>{})
+    if (child->isVisible() && child->property("expanded").toBool()) rows.push_back(child);
+  return rows;
+}
+
+// The visible item with that objectName under root (delegates are not QObject children).
+QQuickItem* findUnder(QQuickItem* root, const QString& name) {
+  for (QQuickItem* child : root->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = findUnder(child, name)) return found;
+  }
+  return nullptr;
+}
+
+QString userIdOf(QQuickItem* row) { return row->property("record").toMap().value("userId").toString(); }
+
+// The host, logged in through the pages, on the list of running conferences.
+class HostPagesTest : public PagesTest {
+ protected:
+  void prepare() override { SettingsStore::standard().set(settings::kIntroduceHome, "YES"); }
+
+  void logIn() {
+    ASSERT_TRUE(click(window_, "btnLogin"));
+    ASSERT_TRUE(settledOn("LoginController"));
+    ASSERT_TRUE(type(window_, "tfUser", "host"));
+    ASSERT_TRUE(type(window_, "tfPassword", "host123"));
+    ASSERT_TRUE(click(window_, "btLogin"));
+    ASSERT_TRUE(settledOn("MeetListController"));
+    ASSERT_TRUE(waitFor([&] { return findVisible(window_, "conference0") != nullptr; }, 10000));
+  }
+  MeetListController* list() { return dynamic_cast<MeetListController*>(app_->navigation().top()); }
+  MeetingController* control() { return dynamic_cast<MeetingController*>(app_->navigation().top()); }
+
+  // Opens 80001 from the list; waits for its members.
+  void openControl() {
+    logIn();
+    const auto& rows = list()->conferences();
+    auto it = std::find_if(rows.begin(), rows.end(), [](const MConfModel& c) { return c.strConferenceId == "80001"; });
+    ASSERT_NE(it, rows.end());
+    ASSERT_TRUE(click(window_, "conference" + QString::number(it - rows.begin())));
+    ASSERT_TRUE(settledOn("MeetingController"));
+    ASSERT_TRUE(waitFor([&] { return control()->isStartConf() && findVisible(window_, "member3") != nullptr; }, 10000));
+  }
+};
+
+TEST_F(HostPagesTest, PullingTheRunningListShowsTheHeaderAndRefreshesOnlyPastTheThreshold) {
+  logIn();
+  MeetListController* screen = list();
+  QQuickItem* table = findVisible(window_, "tbMainTable");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(findVisible(window_, "refreshView"), nullptr) << "hidden while the list rests";
+
+  // Not far enough: the header shows "pull" with the arrow down, and nothing is queried.
+  pullDown(window_, table, 30, [&] {
+    EXPECT_NE(findVisible(window_, "refreshView"), nullptr);
+    QQuickItem* label = findVisible(window_, "refreshTopLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString().toStdString(), localized("refresh_label0"));
+    QQuickItem* arrow = findVisible(window_, "refreshArrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->rotation(), 0);
+  });
+  test::spin(500);
+  EXPECT_FALSE(screen->isRefreshIng());
+
+  // Far enough: "let go" with the arrow up, then the refresh, the header held in view until
+  // the reply, and the list back at its top. The local gateway may answer before the test
+  // looks, so the refresh is caught as it starts.
+  bool sawRefresh = false;
+  std::string refreshingText;
+  const ChangeObserverId watch = screen->observeChanges([&] {
+    if (!sawRefresh && screen->isRefreshIng()) {
+      sawRefresh = true;
+      refreshingText = screen->refreshView().topLabel.text;
+    }
+  });
+  pullDown(window_, table, 120, [&] {
+    QQuickItem* label = findVisible(window_, "refreshTopLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString().toStdString(), localized("refresh_label2"));
+    EXPECT_TRUE(waitFor([&] { return std::abs(findVisible(window_, "refreshArrow")->rotation() - 180) < 0.5; }));
+    QQuickItem* bottom = findVisible(window_, "refreshBottomLabel");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FALSE(bottom->property("text").toString().isEmpty());
+  });
+  EXPECT_TRUE(waitFor([&] { return sawRefresh; })) << "letting go past the threshold reloads";
+  screen->removeChangeObserver(watch);
+  EXPECT_EQ(refreshingText, localized("refresh_label3"));
+  EXPECT_TRUE(waitFor([&] { return !screen->isRefreshIng(); }, 10000));
+  EXPECT_TRUE(waitFor([&] {
+    return table->property("contentY").toDouble() == table->property("originY").toDouble() &&
+           findVisible(window_, "refreshView") == nullptr;
+  })) << "the list goes back to its top";
+  EXPECT_EQ(screen->refreshView().topLabel.text, localized("refresh_label0"));
+}
+
+// In live control an open row follows its member when a poll removes a row above it, its
+// actions address that member, and a long unbroken name gets the height it is drawn with.
+TEST_F(HostPagesTest, LiveControlRowsFollowTheirMembers) {
+  openControl();
+  MeetingController* screen = control();
+
+  // Mute all: the label and image follow the poll after the command.
+  ASSERT_TRUE(click(window_, "btMute"));
+  ASSERT_TRUE(waitFor([&] { return screen->btMute.imageName == "muteH.png"; }, 10000));
+  EXPECT_TRUE(waitFor([&] {
+    QQuickItem* label = findVisible(window_, "lbMute");
+    return label && label->property("text").toString().toStdString() == localized("meeting_btn_control3");
+  }));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "waitView") == nullptr; })) << "the success shows 1.5 s";
+
+  // Open the third row, then the service drops the member above it.
+  const auto& members = screen->realTimeModel().rpOnlineUsers;
+  ASSERT_GE(members.size(), 4u);
+  const std::string opened = screen->rowKey(screen->tbOnline, 0, 2);
+  const std::string above = screen->rowKey(screen->tbOnline, 0, 1);
+  ASSERT_TRUE(click(window_, "member2"));
+  ASSERT_TRUE(waitFor([&] { return expandedRows(window_, "tbOnlineList").size() == 1; }));
+  QQuickItem* openRow = expandedRows(window_, "tbOnlineList").front();
+  EXPECT_EQ(userIdOf(openRow).toStdString(), opened);
+  EXPECT_TRUE(findVisible(window_, "memberActions") != nullptr);
+  ASSERT_TRUE(app_->simulator()->service().kickMember("80001", above).ok());
+  ASSERT_TRUE(waitFor([&] { return screen->rowKey(screen->tbOnline, 0, 1) == opened; }, 12000));
+  test::spin(200);
+  auto open = expandedRows(window_, "tbOnlineList");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(userIdOf(open.front()).toStdString(), opened) << "the open row stayed with its member";
+  EXPECT_EQ(open.front()->property("index").toInt(), 1);
+
+  // Its remove button removes that member, who shows in the left list.
+  ASSERT_TRUE(click(window_, findUnder(open.front(), "memberAction0")));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        for (const auto& m : screen->realTimeModel().rpOfflineUsers)
+          if (m.strUserID == opened) return true;
+        return false;
+      },
+      10000));
+
+  // A long unbroken name, called in through the number bar, wraps at any character in the
+  // height the controller gave its row.
+  const QString longName = "Wolfeschlegelsteinhausenbergerdorffvoralternwarenge";
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "waitView") == nullptr; }));
+  ASSERT_TRUE(click(window_, "btKey"));
+  ASSERT_TRUE(type(window_, "tfInput", longName + ":13800000099"));
+  ASSERT_TRUE(click(window_, "btAdd"));
+  int row = -1;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        for (std::size_t i = 0; i < members.size(); ++i)
+          if (members[i].strUserName == longName.toStdString()) row = static_cast<int>(i);
+        return row >= 0 && findVisible(window_, "member" + QString::number(row)) != nullptr;
+      },
+      15000));
+  test::spin(200);
+  QQuickItem* rowItem = findVisible(window_, "member" + QString::number(row));
+  ASSERT_NE(rowItem, nullptr);
+  QQuickItem* name = findUnder(rowItem, "memberName");
+  ASSERT_NE(name, nullptr);
+  const double measured = members[static_cast<std::size_t>(row)].height;
+  EXPECT_GT(measured, 21 * 2) << "the name takes more than two lines";
+  EXPECT_LE(name->height(), measured + 0.5) << "drawn no taller than measured";
+  EXPECT_GE(name->height(), measured - 0.5);
+  EXPECT_DOUBLE_EQ(rowItem->height(), measured - 21 + 52);
 }
 
 }  // namespace

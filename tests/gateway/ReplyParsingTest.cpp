@@ -251,16 +251,17 @@ TEST(OnlineUserInfoTest, OrderKeyAndHeight) {
   for (const auto& c : cases) EXPECT_EQ(OnlineUserInfo::orderOf(c.time), c.order) << c.time;
 
   struct FixedMetrics : TextMetrics {
+    using TextMetrics::heightForText;
     mutable std::string lastText;
-    double heightForText(const std::string& text, double fontSize, double width) const override {
+    double heightForText(const std::string& text, double fontSize, double width, Wrap wrap) const override {
       lastText = text;
-      return fontSize == 17.0 && width == 147.0 ? static_cast<double>(text.size()) : -1;
+      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Anywhere ? static_cast<double>(text.size()) : -1;
     }
   };
   auto metrics = std::make_shared<FixedMetrics>();
   TextMetrics::setShared(metrics);
-  EXPECT_EQ(OnlineUserInfo::heightOf("0123456789012345678901234"), 25.0 + 8.0);  // "(只听)" is 8 bytes
-  EXPECT_EQ(metrics->lastText, "0123456789012345678901234(只听)");
+  EXPECT_EQ(OnlineUserInfo::heightOf("0123456789012345678901234 (Listen)"), 34.0);
+  EXPECT_EQ(metrics->lastText, "0123456789012345678901234 (Listen)");
   EXPECT_EQ(OnlineUserInfo::heightOf("a"), 21.0);  // never below 21
   TextMetrics::setShared(nullptr);
 }
@@ -355,6 +356,66 @@ std::vector<std::string> insertOneByOne(const Json& members, bool online) {
     list.insert(at, u);
   }
   return names(list);
+}
+
+// The member lists are read as the parse streams them; they must come out as a tree of the
+// whole reply read member by member would give them, for every shape a gateway may send.
+TEST_F(ReplyParsingTest, StreamedMemberListsMatchTheTreeOfTheReply) {
+  auto fromTree = [](const std::string& text, const char* key, bool online) {
+    std::vector<OnlineUserInfo> list;
+    Json reply = ReplyReader::parseReply(text);
+    if (ReplyReader::text(reply, "result") != std::optional<std::string>("000")) return list;
+    const Json* array = ReplyReader::member(reply, key);
+    if (array == nullptr || !array->is_array()) return list;
+    for (const Json& e : *array)
+      if (e.is_object()) list.push_back(online ? OnlineUserInfo::online(e) : OnlineUserInfo::offline(e));
+    if (online) {
+      OnlineUserInfo::orderOnline(list);
+    } else {
+      OnlineUserInfo::orderOffline(list);
+    }
+    return list;
+  };
+  auto fields = [](const std::vector<OnlineUserInfo>& list) {
+    std::vector<std::string> out;
+    for (const auto& u : list)
+      out.push_back(u.strUserID + "|" + u.strUserName + "|" + u.strTelephone + "|" + u.strRight + "|" +
+                    std::to_string(u.intRight) + "|" + std::to_string(u.itStatus) + "|" + u.strJoinDateTime + "|" +
+                    u.strLeftTime + "|" + u.strGroupNo + "|" + u.strSerialNo + "|" + u.strSubConfName + "|" +
+                    u.strCollegeStatus + "|" + std::to_string(u.intOrder));
+    return out;
+  };
+  const std::string member = R"({"userID":"1","userName":"Li","status":2,"joinDateTime":"09:00:00"})";
+  const std::vector<std::string> replies = {
+      // numbers, booleans, null and nested values as member fields; a repeated key
+      R"({"result":"000","onlineUserInfo":[{"userID":7,"userName":"A","right":1.5,"status":"2x","telephone":true,)"
+      R"("groupNo":null,"serialNo":{"a":[1]},"subConfName":[1,{"b":2}],"joinDateTime":"09:00:00",)"
+      R"("userName":"B","collegeStatus":-3,"leftTime":"10:00:00"}],)"
+      R"("offUserInfo":[{"userID":"9","userName":"C","leftTime":"11:00:00","status":1,"right":"1"}]})",
+      // elements that are not objects are skipped; deeper arrays named like the lists are not lists
+      R"({"result":"000","onlineUserInfo":[1,"x",null,[{"userID":"no"}],{"userID":"yes"},{}],)"
+      R"("confProperty":{"onlineUserInfo":[{"userID":"nested"}]}})",
+      // the later of two lists wins, also when it is not an array
+      (std::string(R"({"result":"000","onlineUserInfo":[)") + member + R"(],"onlineUserInfo":[{"userID":"2"}],)" +
+       R"("offUserInfo":[)" + member + R"(],"offUserInfo":"none"})"),
+      // malformed late in the text, or not an object at the top: nothing
+      std::string(R"({"result":"000","onlineUserInfo":[)") + member + R"(]},)",
+      std::string(R"([{"result":"000","onlineUserInfo":[)") + member + R"(]}])",
+      // bad UTF-8 and escapes are repaired before either reading
+      "{\"result\":\"000\",\"onlineUserInfo\":[{\"userID\":\"\\uZZ\",\"userName\":\"a\xff\xfe\"}]}",
+      // another result: the lists stay as they were
+      std::string(R"({"result":"111","onlineUserInfo":[)") + member + "]}",
+  };
+  const std::size_t onlineCounts[] = {1, 2, 1, 0, 0, 1, 0};
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    const std::string& text = replies[i];
+    SCOPED_TRACE(text);
+    ConfRealTimeModel m;
+    m.jsonToModel(text);
+    EXPECT_EQ(m.rpOnlineUsers.size(), onlineCounts[i]);
+    EXPECT_EQ(fields(m.rpOnlineUsers), fields(fromTree(text, "onlineUserInfo", true)));
+    EXPECT_EQ(fields(m.rpOfflineUsers), fields(fromTree(text, "offUserInfo", false)));
+  }
 }
 
 TEST_F(ReplyParsingTest, OrderingMatchesTheInsertionRule) {

@@ -3,6 +3,8 @@
 #include "ScreenTest.h"
 #include "conference/MeetingController.h"
 #include "gateway/GatewayEndpoint.h"
+#include "platform/IdleTimer.h"
+#include "platform/TextMetrics.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/UIWaitView.h"
 
@@ -27,6 +29,24 @@ std::string running(std::vector<Json> present = {}, std::vector<Json> departed =
              {"confProperty", {{"conferenceId", kCode}, {"lock", lock}, {"mute", mute}, {"createTime", createTime}}}};
   return reply.dump();
 }
+
+// Records what live control asks of the display's idle timer.
+struct FakeIdleTimer : IdleTimer {
+  std::vector<bool> calls;
+  void setIdleTimerDisabled(bool disabled) override { calls.push_back(disabled); }
+};
+
+// One 21-point line per started 10 bytes; remembers what it measured.
+struct CountingMetrics : TextMetrics {
+  using TextMetrics::heightForText;
+  mutable std::vector<std::string> measured;
+  mutable bool wrappedAnywhere = true;
+  double heightForText(const std::string& text, double, double, Wrap wrap) const override {
+    measured.push_back(text);
+    wrappedAnywhere = wrappedAnywhere && wrap == Wrap::Anywhere;
+    return 21.0 * static_cast<double>((text.size() + 9) / 10);
+  }
+};
 
 struct Listener : MeetingControllerDelegate {
   int ended = 0;
@@ -364,6 +384,67 @@ TEST_F(MeetingControllerTest, RowsExpandByMemberAndTheChairpersonNever) {
   EXPECT_TRUE(screen.rowContent(screen.tbOffline, 0, 0)["expanded"].get<bool>());
   screen.invoke("callOffLineUser:");
   EXPECT_EQ(field(http.last(), "telephone"), "Zhao:1393");
+}
+
+TEST_F(MeetingControllerTest, RowHeightsMeasureTheNameAsShownOncePerNameAndState) {
+  auto metrics = std::make_shared<CountingMetrics>();
+  TextMetrics::setShared(metrics);
+  const std::string longName(25, 'x');
+  MeetingController& screen = openRunning(running({member("1", longName, 0, 1)}, {member("3", "Zhao")}));
+  const std::string shown = longName + " (" + text("meeting_btn_control6") + ")";
+  EXPECT_EQ(screen.rowContent(screen.tbOnline, 0, 0)["name"], shown);
+  EXPECT_THAT(metrics->measured, ::testing::UnorderedElementsAre(shown, "Zhao"));
+  EXPECT_TRUE(metrics->wrappedAnywhere);
+  const double lines = static_cast<double>((shown.size() + 9) / 10);
+  EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOnline, 0, 0), 21 * lines - 21 + 52);
+  EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOffline, 0, 0), 52);
+
+  // The next poll with the same names measures nothing; a new speaking state is a new text.
+  metrics->measured.clear();
+  advance(5);
+  http.respondToLast(running({member("1", longName, 0, 1)}, {member("3", "Zhao")}));
+  EXPECT_THAT(metrics->measured, ::testing::IsEmpty());
+  advance(5);
+  http.respondToLast(running({member("1", longName, 0, 2)}, {member("3", "Zhao")}));
+  EXPECT_THAT(metrics->measured, ::testing::ElementsAre(longName + " (" + text("meeting_btn_control13") + ")"));
+  TextMetrics::setShared(nullptr);
+}
+
+TEST_F(MeetingControllerTest, KeepsTheDisplayLitWhileUpWhenTheSettingSaysSo) {
+  FakeIdleTimer idle;
+  IdleTimer::setShared(&idle);
+  for (const char* setting : {"NO", ""}) {
+    SCOPED_TRACE(setting);
+    settings().set("HIGHLIGHTKEY", setting);
+    idle.calls.clear();
+    MeetingController& screen = openRunning();
+    screen.invoke("back:");
+    alert().answer(1);
+    EXPECT_FALSE(onTop());
+    EXPECT_THAT(idle.calls, ::testing::IsEmpty());
+  }
+
+  settings().set("HIGHLIGHTKEY", "YES");
+  idle.calls.clear();
+  MeetingController& screen = openRunning();
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true));
+  screen.invoke("back:");
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false)) << "released at once, before the answer";
+  alert().answer(0);
+  EXPECT_TRUE(onTop());
+  screen.invoke("back:");
+  alert().answer(1);
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false));
+
+  // Ending the conference here releases it too.
+  idle.calls.clear();
+  MeetingController& ending = openRunning();
+  ending.invoke("endMeeting:");
+  Presenter::shared().topOverlayOf<CustomAlertView>()->clickButton(1);
+  http.respondToLast(R"({"result":"000"})");
+  EXPECT_FALSE(onTop());
+  EXPECT_THAT(idle.calls, ::testing::ElementsAre(true, false));
+  IdleTimer::setShared(nullptr);
 }
 
 TEST_F(MeetingControllerTest, TimesShowInTheMachinesZoneAndUnparsableOnesRaw) {

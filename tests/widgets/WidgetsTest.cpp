@@ -15,7 +15,8 @@ namespace {
 // One text line per 20 characters, 20 points each.
 class FixedMetrics : public TextMetrics {
  public:
-  double heightForText(const std::string& text, double, double) const override {
+  using TextMetrics::heightForText;
+  double heightForText(const std::string& text, double, double, Wrap) const override {
     return 20.0 * static_cast<double>((text.size() + 19) / 20);
   }
 };

@@ -19,6 +19,7 @@ Popup {
     // read after it is freed. So a sheet's items stay until it has closed, and choice rows are
     // only ever added, never removed.
     property var shownSheet: ({})
+    // The presenter's sheet now ({} when none).
     property bool onScreen: false
     readonly property ListModel choiceRows: ListModel {}
     readonly property bool shown: shownSheet.id !== undefined

@@ -1,0 +1,178 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dialbridge
+
+// Live control of one conference: its start time, the four conference-wide buttons, the
+// members in the call and those who left (a tap opens a member's actions), the number
+// entry for calling someone in, and ending the conference.
+ScreenPage {
+    id: page
+    titleText: screen.title
+    readonly property var online: screen.table("tbOnline")
+    readonly property var offline: screen.table("tbOffline")
+    // What the screen shows beyond its outlets: "inputShown".
+    readonly property var props: screen.properties
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            Layout.topMargin: 8
+            Label {
+                objectName: "lbTime"
+                text: page.o.lbTime.text
+                visible: !page.o.lbTime.hidden
+                color: page.Material.secondaryTextColor
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            BusyIndicator {
+                objectName: "vIndicator"
+                running: !page.o.vIndicator.hidden
+                opacity: running ? 1 : 0
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                Accessible.ignored: !running
+            }
+        }
+
+        RowLayout {
+            spacing: 4
+            Layout.fillWidth: true
+            Layout.margins: 8
+            Repeater {
+                model: [{"button": "btLock", "label": "lbLock"}, {"button": "btNotice", "label": "lbNotice"},
+                        {"button": "btRecord", "label": "lbRecord"}, {"button": "btMute", "label": "lbMute"}]
+                delegate: SwitchTile {
+                    required property var modelData
+                    screen: page.screen
+                    outletName: modelData.button
+                    labelName: modelData.label
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
+            }
+        }
+
+        MemberList {
+            objectName: "tbOnline"
+            screen: page.screen
+            table: page.online
+            title: App.text("desktop_in_call")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 2
+        }
+        MemberList {
+            objectName: "tbOffline"
+            screen: page.screen
+            table: page.offline
+            title: App.text("desktop_left_call")
+            departed: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 1
+        }
+
+        // The number-entry bar.
+        Pane {
+            objectName: "vInput"
+            visible: !page.o.vInput.hidden
+            padding: 8
+            Layout.fillWidth: true
+            background: Rectangle {
+                color: page.Material.dialogColor
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: page.Material.dividerColor
+                }
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 8
+                OutletField {
+                    id: number
+                    screen: page.screen
+                    outletName: "tfInput"
+                    returnAction: "addPhone:"
+                    inputMethodHints: Qt.ImhDialableCharactersOnly
+                    Layout.fillWidth: true
+                }
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btAdd"
+                    actionName: "addPhone:"
+                    text: App.text("addressbk_btn_call")
+                    highlighted: true
+                }
+            }
+            onVisibleChanged: if (visible) number.forceActiveFocus()
+        }
+
+        Pane {
+            padding: 8
+            Layout.fillWidth: true
+            background: Rectangle {
+                color: page.Material.backgroundColor
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: page.Material.dividerColor
+                }
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 4
+                IconButton {
+                    objectName: "btKey"
+                    visible: !page.o.btKey.hidden
+                    iconName: "call_phone.svg"
+                    accessibleName: page.o.tfInput.placeholder
+                    checkable: false
+                    highlighted: page.props.inputShown === true
+                    onClicked: page.screen.invoke("showInputView:", page.o.btKey.tag)
+                }
+                // The contact pickers: shown once the controller offers them.
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btAddressBook"
+                    actionName: "openAddressBook:"
+                    text: App.text("addressbk_label_title2")
+                    flat: true
+                }
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btCloudAddress"
+                    actionName: "openCloudAddress:"
+                    text: App.text("addressbk_label_title0")
+                    flat: true
+                }
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btAccountAddress"
+                    actionName: "openAccountAddress:"
+                    text: App.text("addressbk_label_title1")
+                    flat: true
+                }
+                Item { Layout.fillWidth: true }
+                OutletButton {
+                    screen: page.screen
+                    outletName: "btEnd"
+                    actionName: "endMeeting:"
+                    kind: "danger"
+                    icon.source: App.image("call_end.svg")
+                    Layout.preferredWidth: 140
+                }
+            }
+        }
+    }
+}

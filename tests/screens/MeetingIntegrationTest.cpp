@@ -1,0 +1,139 @@
+// The host's lists and live control against the simulated gateway through the real libcurl
+// transport.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/LocalizationManager.h"
+#include "conference/LoginController.h"
+#include "conference/MAccountManager.h"
+#include "conference/MeetListController.h"
+#include "conference/MeetingController.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/HttpClient.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "simulator/GatewayServer.h"
+#include "support/TempHome.h"
+#include "widgets/CustomAlertView.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+namespace {
+
+class RootScreen : public ViewController {
+ public:
+  std::string className() const override { return "RootScreen"; }
+};
+
+class MeetingIntegrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(HttpClient::shared(), nullptr) << "the real transport is under test";
+    Presenter::shared().reset();
+    SettingsStore& store = SettingsStore::standard();
+    store.set("LocalLanguage", "en");
+    store.set("UUIDKEY", "6F9619FF-8B86-4011-B42D-00C04FC964FF");
+    LocalizationManager::shareManager().reloadLanguage();
+    MAccountManager::resetShared();
+
+    sim::GatewayServer::Options options;
+    VirtualLoop* loop = &home.loop();
+    options.service.clock = [loop] { return loop->now(); };
+    options.service.churnInterval = 0;  // nobody comes or goes but those the test moves
+    options.threads = 4;
+    server = std::make_unique<sim::GatewayServer>(options);
+    ASSERT_NE(server->start(0), 0);
+    GatewayEndpoint::setBaseUrl(server->baseUrl());
+  }
+  void TearDown() override {
+    nav.reset();
+    server->stop();
+    Presenter::shared().reset();
+  }
+
+  bool runUntil(const std::function<bool()>& done) { return home.loop().runUntil(done, 10.0); }
+  template <typename Screen>
+  Screen* topAs() {
+    return dynamic_cast<Screen*>(nav->top());
+  }
+  static std::vector<std::string> names(const std::vector<OnlineUserInfo>& members) {
+    std::vector<std::string> out;
+    for (const auto& m : members) out.push_back(m.strUserName);
+    return out;
+  }
+
+  test::TempHome home;
+  std::unique_ptr<sim::GatewayServer> server;
+  std::unique_ptr<NavigationController> nav;
+};
+
+TEST_F(MeetingIntegrationTest, HostControlsTheRunningConferenceFromTheList) {
+  nav = std::make_unique<NavigationController>(std::make_shared<RootScreen>());
+  auto login = std::make_shared<LoginController>();
+  nav->push(login);
+  login->setText("tfUser", "host");
+  login->setText("tfPassword", "host123");
+  login->invoke("login:");
+
+  // The running list: 80001 is among its rows.
+  ASSERT_TRUE(runUntil([&] { return topAs<MeetListController>() != nullptr; })) << "no list after the login";
+  MeetListController* list = topAs<MeetListController>();
+  ASSERT_TRUE(runUntil([&] { return !list->waitView()->isShown(); }));
+  ASSERT_EQ(Presenter::shared().topAlert(), nullptr) << Presenter::shared().topAlert()->message();
+  const auto& rows = list->conferences();
+  auto it = std::find_if(rows.begin(), rows.end(), [](const MConfModel& c) { return c.strConferenceId == "80001"; });
+  ASSERT_NE(it, rows.end());
+  ASSERT_TRUE(list->tableSelectRow("tbMainTable", 0, static_cast<int>(it - rows.begin())));
+
+  // Live control: the first poll shows the conference running, not muted.
+  MeetingController* control = topAs<MeetingController>();
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(runUntil([&] { return control->isStartConf(); }));
+  EXPECT_EQ(control->btMute.imageName, "muteN.png");
+  EXPECT_EQ(control->lbMute.text, localized("meeting_btn_control12"));
+  ASSERT_GE(control->realTimeModel().rpOnlineUsers.size(), 2u);
+
+  // Mute all: the success shows, and the extra poll a second later shows it muted.
+  control->invoke("operTheConf:", MeetingController::kButtonMute);
+  ASSERT_TRUE(runUntil([&] { return control->successView() != nullptr && control->successView()->isShown(); }));
+  EXPECT_EQ(control->btMute.imageName, "muteN.png") << "the state follows the poll, not the command";
+  home.loop().advance(MeetingController::kExtraPollSeconds);
+  ASSERT_TRUE(runUntil([&] { return control->btMute.imageName == "muteH.png"; }));
+  EXPECT_EQ(control->lbMute.text, localized("meeting_btn_control3"));
+
+  // Remove a member who is not the chairperson: they show in the left list.
+  const OnlineUserInfo kicked = control->realTimeModel().rpOnlineUsers.back();
+  ASSERT_NE(kicked.intRight, 1);
+  ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
+  control->invoke("kickSomebody:", 0, Record{{"userId", kicked.strUserID}});
+  ASSERT_TRUE(control->isSendingCommand());
+  ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
+  home.loop().advance(MeetingController::kExtraPollSeconds);
+  ASSERT_TRUE(runUntil([&] {
+    const auto left = names(control->realTimeModel().rpOfflineUsers);
+    return std::find(left.begin(), left.end(), kicked.strUserName) != left.end();
+  }));
+  const auto present = names(control->realTimeModel().rpOnlineUsers);
+  EXPECT_EQ(std::find(present.begin(), present.end(), kicked.strUserName), present.end());
+
+  // End the conference: back on the list, which asks the gateway again and no longer has it.
+  ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
+  control->invoke("endMeeting:");
+  auto* question = Presenter::shared().topOverlayOf<CustomAlertView>();
+  ASSERT_NE(question, nullptr);
+  question->clickButton(1);
+  ASSERT_TRUE(runUntil([&] { return nav->top() == list; }));
+  // The list had 80001 when it was left: it is queried again and no longer has it.
+  EXPECT_TRUE(runUntil([&] {
+    return !list->waitView()->isShown() &&
+           std::none_of(list->conferences().begin(), list->conferences().end(),
+                        [](const MConfModel& c) { return c.strConferenceId == "80001"; });
+  })) << "the list is queried again";
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
+}
+
+}  // namespace
+}  // namespace dialbridge
