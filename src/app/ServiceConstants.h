@@ -25,4 +25,8 @@ inline constexpr int kAnalyticsReportPolicy = 1;
 // The one app-wide notification: posted every time the application becomes active.
 inline constexpr char kNotiAppBecomeActive[] = "NOTI_APP_BECOME_ACTIVE";
 
+// Posted after the interface language was switched in the app: open screens set their
+// texts again at once.
+inline constexpr char kNotiLanguageChanged[] = "NOTI_LANGUAGE_CHANGED";
+
 }  // namespace dialbridge::service

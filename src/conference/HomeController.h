@@ -125,6 +125,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   void buildTable(int codeType);
   void updateViews();
   void showIntroduce();
+  void showIntroduceImages();
 
   MCodeManager* mCManager_ = nullptr;
   std::shared_ptr<UIWaitView> waitView_;
@@ -138,6 +139,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   double screenHeight_ = 568;
   ConferenceEntry entry_{*this};
   ObserverId activeObserver_ = 0;
+  ObserverId languageObserver_ = 0;
 };
 
 }  // namespace dialbridge
