@@ -21,12 +21,14 @@
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
+#include "app/ServiceConstants.h"
 #include "conference/HomeController.h"
 #include "contacts/AddressBookSource.h"
 #include "contacts/PersonalAddressBook.h"
 #include "gateway/CurlHttpClient.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
@@ -106,6 +108,9 @@ DesktopApp::~DesktopApp() {
   delete navigationModel_;
   navigation_.reset();
   delegate_.reset();
+  if (languageObserver_ != 0) NotificationCenter::defaultCenter().remove(languageObserver_);
+  UrlOpener::setShared(nullptr);
+  urlOpener_.reset();
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -165,6 +170,16 @@ bool DesktopApp::start() {
   selectGateway();
   if (!error_.empty()) return false;
   installTelephony();
+  urlOpener_ = std::make_unique<DesktopUrlOpener>();
+  UrlOpener::setShared(urlOpener_.get());
+  // A language switched in the settings re-texts the window's own parts at once.
+  languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (language() == language_) return;
+      language_ = language();
+      emit languageChanged();
+    });
+  });
 
   delegate_ = std::make_unique<AppDelegate>();
   navigation_ = std::make_unique<NavigationController>();

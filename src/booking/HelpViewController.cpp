@@ -146,8 +146,8 @@ void HelpViewController::openLink(const Record& argument) {
   if (!argument.contains("url") || !argument["url"].is_string()) return;
   const std::string url = argument["url"].get<std::string>();
   const std::string scheme = lower(url.substr(0, url.find(':')));
-  // Only web and mail addresses leave the app; anything else in a page is ignored.
-  if (scheme == "http" || scheme == "https" || scheme == "mailto") UrlOpener::shared().open(url);
+  // Only web addresses leave the app; anything else in a page is ignored.
+  if (scheme == "http" || scheme == "https") UrlOpener::shared().open(url);
 }
 
 std::string HelpViewController::sanitize(const std::string& html) {
