@@ -14,8 +14,10 @@ ScreenPage {
 
     ColumnLayout {
         id: form
-        anchors.fill: parent
-        anchors.margins: Theme.margin
+        readonly property real room: parent.height - 2 * Theme.margin
+        x: Theme.margin
+        y: Theme.margin
+        width: parent.width - 2 * Theme.margin
         spacing: Theme.spacing
 
         RowLayout {
@@ -50,7 +52,7 @@ ScreenPage {
             objectName: "tbJCodeView"
             Layout.fillWidth: true
             Layout.preferredHeight: page.numbers.hidden ? 0 : Math.max(0, page.numbers.height)
-            Layout.maximumHeight: form.height - numberRow.height - save.height - 2 * form.spacing
+            Layout.maximumHeight: Math.max(0, form.room - numberRow.height - save.height - 2 * form.spacing)
             visible: Layout.preferredHeight > 0
             clip: true
             padding: 0
@@ -108,6 +110,5 @@ ScreenPage {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
         }
-        Item { Layout.fillHeight: true }
     }
 }
