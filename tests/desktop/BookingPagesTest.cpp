@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickWindow>
+#include <QTest>
 #include <memory>
 
 #include "DesktopApp.h"
@@ -149,9 +150,13 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   const double start = *form->startDate();
   ASSERT_TRUE(click(window_, "btnEndTime"));
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "pickView3") != nullptr; }));
-  const int hour = form->datePicker()->pickView.selectedRows[3];
-  form->datePicker()->pickerSelectRow("pickView", (hour + 1) % 24, 3);
-  if (hour == 23) form->datePicker()->pickerSelectRow("pickView", form->datePicker()->pickView.selectedRows[2] + 1, 2);
+  // The year wheel one down by keyboard: the end a year later.
+  QQuickItem* yearWheel = findVisible(window_, "pickView0");
+  ASSERT_NE(yearWheel, nullptr);
+  yearWheel->forceActiveFocus();
+  const int year = form->datePicker()->numberYear();
+  QTest::keyClick(window_, Qt::Key_Down);
+  ASSERT_TRUE(waitFor([&] { return form->datePicker()->numberYear() == year + 1; }));
   ASSERT_TRUE(click(window_, "btConfirm"));
   ASSERT_TRUE(waitFor([&] { return !form->datePicker()->isShown(); }));
   ASSERT_GT(*form->endDate(), start + 900);

@@ -129,6 +129,23 @@ TEST_F(BookingTest, WelcomeAndRecordSwitchGoIntoTheBooking) {
   EXPECT_EQ(field(http.last(), "recordFlag"), "1");
 }
 
+TEST_F(BookingTest, TypingTheWelcomeScrollsTheFormUpAndDraggingItDownEndsTyping) {
+  for (auto [height, offset] : {std::pair{568.0, 50.0}, {480.0, 110.0}}) {
+    SCOPED_TRACE(height);
+    CreateMeetController& form = open();
+    form.screenHeight = height;
+    form.beginEditing("tfWelcome");
+    EXPECT_DOUBLE_EQ(form.svMainScroll.height, height + 10);
+    EXPECT_DOUBLE_EQ(form.contentOffsetY(), offset);
+    form.invoke("scrollViewDidScroll:", static_cast<int>(offset));  // remembered
+    form.invoke("scrollViewDidScroll:", 40);
+    EXPECT_TRUE(form.tfWelcome.focused) << "not below 30 yet";
+    form.invoke("scrollViewDidScroll:", 20);
+    EXPECT_FALSE(form.tfWelcome.focused);
+    EXPECT_DOUBLE_EQ(form.contentOffsetY(), 0);
+  }
+}
+
 TEST_F(BookingTest, SuccessShowsTheNoticeForOneAndAHalfSecondsThenTheConferencesNotice) {
   CreateMeetController& form = open();
   choose(form, CreateMeetController::kTagEnd, kNow + 3600);

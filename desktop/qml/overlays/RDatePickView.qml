@@ -85,7 +85,9 @@ Item {
                         wrap: false
                         focus: index === 0
                         activeFocusOnTab: true
-                        currentIndex: root.picker.selectedRows[index] !== undefined ? root.picker.selectedRows[index] : 0
+                        readonly property int selectedRow: root.picker.selectedRows[index] !== undefined
+                                                           ? root.picker.selectedRows[index] : 0
+                        currentIndex: selectedRow
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: index === 0 ? 70 : 50
@@ -94,8 +96,14 @@ Item {
                         Keys.onUpPressed: if (currentIndex > 0) root.screen.pickerSelectRow("pickView", currentIndex - 1, index)
                         Keys.onDownPressed: if (currentIndex + 1 < count) root.screen.pickerSelectRow("pickView", currentIndex + 1, index)
                         Keys.onReturnPressed: root.screen.invoke("hideTheViewWithAnimation:", 0)
-                        onMovingChanged: if (!moving && currentIndex !== root.picker.selectedRows[index])
-                                             root.screen.pickerSelectRow("pickView", currentIndex, index)
+                        onMovingChanged: {
+                            if (moving)
+                                return
+                            if (currentIndex !== root.picker.selectedRows[index])
+                                root.screen.pickerSelectRow("pickView", currentIndex, index)
+                            // Turning the wheel replaced the binding: the chooser's rows stay the truth.
+                            currentIndex = Qt.binding(() => wheel.selectedRow)
+                        }
                         delegate: Label {
                             required property var modelData
                             required property int index
