@@ -24,12 +24,14 @@
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
+#include "app/ServiceConstants.h"
 #include "conference/HomeController.h"
 #include "contacts/AddressBookSource.h"
 #include "contacts/PersonalAddressBook.h"
 #include "gateway/CurlHttpClient.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
@@ -115,6 +117,9 @@ DesktopApp::~DesktopApp() {
   delegate_.reset();
   IdleTimer::setShared(nullptr);
   idleTimer_.reset();
+  if (languageObserver_ != 0) NotificationCenter::defaultCenter().remove(languageObserver_);
+  UrlOpener::setShared(nullptr);
+  urlOpener_.reset();
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -176,6 +181,16 @@ bool DesktopApp::start() {
   installTelephony();
   idleTimer_ = std::make_unique<ScreenSaverIdleTimer>();
   IdleTimer::setShared(idleTimer_.get());
+  urlOpener_ = std::make_unique<DesktopUrlOpener>();
+  UrlOpener::setShared(urlOpener_.get());
+  // A language switched in the settings re-texts the window's own parts at once.
+  languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (language() == language_) return;
+      language_ = language();
+      emit languageChanged();
+    });
+  });
 
   delegate_ = std::make_unique<AppDelegate>();
   navigation_ = std::make_unique<NavigationController>();

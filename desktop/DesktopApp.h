@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class AppDelegate;
 class CurlHttpClient;
 class DesktopTelephony;
 class ScreenSaverIdleTimer;
+class DesktopUrlOpener;
 class NavigationController;
 class NavigationModel;
 class PresenterModel;
@@ -100,6 +102,8 @@ class DesktopApp : public QObject {
   std::shared_ptr<SecretStore> keyring_;
   std::unique_ptr<DesktopTelephony> systemTelephony_;
   std::unique_ptr<ScreenSaverIdleTimer> idleTimer_;
+  std::unique_ptr<DesktopUrlOpener> urlOpener_;
+  std::uint64_t languageObserver_ = 0;
   DemoPhone* phone_ = nullptr;  // a child of this
   std::unique_ptr<AppDelegate> delegate_;
   std::unique_ptr<NavigationController> navigation_;

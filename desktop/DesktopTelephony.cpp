@@ -19,6 +19,8 @@ bool openWithSystem(const std::string& url) {
   return opened;
 }
 
+bool DesktopUrlOpener::open(const std::string& url) { return openWithSystem(url); }
+
 void DesktopTelephony::dial(const std::string& telUrl) { openWithSystem(telUrl); }
 
 }  // namespace dialbridge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Telephony.h"
+#include "platform/UrlOpener.h"
 
 namespace dialbridge {
 
@@ -10,6 +11,12 @@ class DesktopTelephony : public Telephony {
  public:
   void dial(const std::string& telUrl) override;
   std::vector<PhoneCall> currentCalls() const override { return {}; }
+};
+
+// Web addresses of the screens (the service's site, help pages) go to the system's browser.
+class DesktopUrlOpener : public UrlOpener {
+ public:
+  bool open(const std::string& url) override;
 };
 
 // Hands a web or "tel:" address to the system (QDesktopServices). False when nothing took it.

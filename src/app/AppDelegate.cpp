@@ -34,7 +34,7 @@ void AppDelegate::start() {
     Log::debug("removed " + std::to_string(removed) + " files left by an interrupted save");
   Analytics& analytics = Analytics::shared();
   analytics.start(service::kAnalyticsKey, service::kAnalyticsReportPolicy);
-  analytics.setAppVersion(DIALBRIDGE_VERSION);
+  analytics.setAppVersion(bundleVersion());
   seedSettings();
 }
 
@@ -61,5 +61,7 @@ void AppDelegate::waitUntilStarted() {
 void AppDelegate::applicationDidBecomeActive() {
   NotificationCenter::defaultCenter().post(service::kNotiAppBecomeActive);
 }
+
+const char* AppDelegate::bundleVersion() { return DIALBRIDGE_VERSION; }
 
 }  // namespace dialbridge

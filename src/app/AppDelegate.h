@@ -27,6 +27,9 @@ class AppDelegate {
   // Programs on the same home that are not the app (the command line) call it alone.
   static void seedSettings();
 
+  // The application's build version (the project's version, e.g. "1.0.0").
+  static const char* bundleVersion();
+
   // Blocks until the background launch routine has finished (no-op when none runs).
   void waitUntilStarted();
 

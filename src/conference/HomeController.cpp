@@ -8,6 +8,7 @@
 #include "app/ServiceConstants.h"
 #include "app/SettingsKeys.h"
 #include "booking/CreateMCodeController.h"
+#include "booking/SetViewController.h"
 #include "conference/LoginController.h"
 #include "conference/MeetingController.h"
 #include "contacts/PersonalAddressBook.h"
@@ -86,6 +87,7 @@ HomeController::HomeController() {
 HomeController::~HomeController() {
   if (activeObserver_ != 0) NotificationCenter::defaultCenter().remove(activeObserver_);
   if (callsObserver_ != 0) NotificationCenter::defaultCenter().remove(callsObserver_);
+  if (languageObserver_ != 0) NotificationCenter::defaultCenter().remove(languageObserver_);
   if (waitView_) waitView_->hideWaitView();
 }
 
@@ -117,6 +119,12 @@ void HomeController::viewDidLoad() {
   callsObserver_ = NotificationCenter::defaultCenter().observe(
       Telephony::kCallsChangedNotification, whileAlive([this] { dispatch([this] { updateCallBar(); }); }));
   updateCallBar();
+  languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, whileAlive([this] {
+                                                                    dispatch([this] {
+                                                                      updateViews();
+                                                                      showIntroduceImages();
+                                                                    });
+                                                                  }));
 
   showIntroduce();
 }
@@ -149,10 +157,14 @@ void HomeController::updateViews() {
   if (waitView_) waitView_->setTitleText(localized("other_vender"));
 }
 
-void HomeController::showIntroduce() {
+void HomeController::showIntroduceImages() {
   bool english = LocalizationManager::shareManager().language() == "en";
   ivIntroduce0.imageName = english ? "introduce_home0_en.png" : "introduce_home0.png";
   ivIntroduce1.imageName = english ? "introduce_home2_en.png" : "introduce_home2.png";
+}
+
+void HomeController::showIntroduce() {
+  showIntroduceImages();
   SettingsStore& store = SettingsStore::standard();
   if (!store.get(settings::kIntroduceHome)) {
     vIntroduce.hidden = false;
@@ -343,8 +355,8 @@ void HomeController::login() {
 }
 
 void HomeController::openSet() {
-  // The settings screen comes with a later version.
-  showUnavailable();
+  if (navigationController() == nullptr) return;
+  navigationController()->push(std::make_shared<SetViewController>());
 }
 
 void HomeController::hideIntroduce() { vIntroduce.hidden = true; }

@@ -129,6 +129,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   void updateViews();
   void showIntroduce();
   void updateCallBar();
+  void showIntroduceImages();
 
   MCodeManager* mCManager_ = nullptr;
   std::shared_ptr<UIWaitView> waitView_;
@@ -143,6 +144,7 @@ class HomeController : public ViewController, public TableDataSource, public Con
   ConferenceEntry entry_{*this};
   ObserverId activeObserver_ = 0;
   ObserverId callsObserver_ = 0;
+  ObserverId languageObserver_ = 0;
 };
 
 }  // namespace dialbridge

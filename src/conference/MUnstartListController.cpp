@@ -1,6 +1,7 @@
 #include "conference/MUnstartListController.h"
 
 #include "app/LocalizationManager.h"
+#include "booking/MNoticeController.h"
 #include "conference/CellForMList.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
@@ -57,9 +58,12 @@ double MUnstartListController::rowHeight(const TableView&, int, int) const { ret
 
 void MUnstartListController::didSelectRow(TableView&, int, int row) {
   if (row < 0 || row >= numberOfRows(tbMainTable, 0)) return;
-  // The booked conference's notice (MNoticeController with the record) comes with a later
-  // version.
-  showUnavailable();
+  if (navigationController() == nullptr) return;
+  auto notice = std::make_shared<MNoticeController>();
+  notice->selectType = 0;
+  notice->conference = queryModel_.rpConfListData[static_cast<std::size_t>(row)];
+  notice->strAccount = strAccount;
+  navigationController()->push(notice);
 }
 
 void MUnstartListController::requestFinished(HttpServiceRequest& request) {

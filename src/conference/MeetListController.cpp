@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
+#include "booking/CreateMeetController.h"
 #include "conference/CellForMList.h"
 #include "conference/MAccountManager.h"
 #include "conference/MUnstartListController.h"
@@ -123,8 +124,10 @@ void MeetListController::back() {
 }
 
 void MeetListController::addMeetting() {
-  // The booking screen (CreateMeetController with strAccount) comes with a later version.
-  showUnavailable();
+  if (navigationController() == nullptr) return;
+  auto booking = std::make_shared<CreateMeetController>();
+  booking->strAccount = strAccount;
+  navigationController()->push(booking);
 }
 
 void MeetListController::openUnStartMList() {

@@ -528,7 +528,8 @@ TEST_F(HomeControllerTest, IntroductionShowsOnceAndOtherButtonsOpenTheirScreens)
 
   HomeController& again = *static_cast<HomeController*>(nav->root());
   again.invoke("openSet:");
-  expectNotice("other_unavailable");
+  EXPECT_EQ(nav->top()->className(), "SetViewController");
+  nav->pop();
   again.invoke("login:");
   EXPECT_NE(dynamic_cast<LoginController*>(nav->top()), nullptr);
 }

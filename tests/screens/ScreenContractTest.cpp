@@ -5,12 +5,22 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "ScreenTest.h"
+#include "booking/AboutViewController.h"
+#include "booking/AccessCodeController.h"
 #include "booking/CreateMCodeController.h"
+#include "booking/CreateMeetController.h"
+#include "booking/HelpViewController.h"
+#include "booking/IntroduceViewController.h"
+#include "booking/MJCodeManager.h"
+#include "booking/MNoticeController.h"
+#include "booking/RDatePickView.h"
+#include "booking/SetViewController.h"
 #include "conference/HomeController.h"
 #include "conference/LoginController.h"
 #include "conference/MUnstartListController.h"
@@ -108,7 +118,8 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
   MCodeManager::shareStance().addMeetingCode("80001", "5678", "", 0);
   MCodeManager::shareStance().addMeetingCode("90001", "1234", "", 1);
   MAccountManager::shareStance().addAccountAccount("host", "");
-  const std::map<std::string, std::function<std::shared_ptr<ViewController>()>> makers = {
+  MJCodeManager::resetShared();
+  const std::map<std::string, std::function<std::shared_ptr<UiObject>()>> makers = {
       {"HomeController", [] { return std::make_shared<HomeController>(); }},
       {"LoginController", [] { return std::make_shared<LoginController>(); }},
       {"CreateMCodeController", [] { return std::make_shared<CreateMCodeController>(); }},
@@ -117,6 +128,14 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"MeetingController", [] { return std::make_shared<MeetingController>(); }},
       {"MeetListController", [] { return std::make_shared<MeetListController>(); }},
       {"MUnstartListController", [] { return std::make_shared<MUnstartListController>(); }},
+      {"CreateMeetController", [] { return std::make_shared<CreateMeetController>(); }},
+      {"RDatePickView", [] { return RDatePickView::make(); }},
+      {"MNoticeController", [] { return std::make_shared<MNoticeController>(); }},
+      {"SetViewController", [] { return std::make_shared<SetViewController>(); }},
+      {"AccessCodeController", [] { return std::make_shared<AccessCodeController>(); }},
+      {"AboutViewController", [] { return std::make_shared<AboutViewController>(); }},
+      {"HelpViewController", [] { return std::make_shared<HelpViewController>(); }},
+      {"IntroduceViewController", [] { return std::make_shared<IntroduceViewController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {
@@ -124,7 +143,8 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
     auto make = makers.find(className);
     ASSERT_NE(make, makers.end()) << "a screen in the contract that this test cannot build: add it here";
     auto screen = make->second();
-    NavigationController nav(screen);
+    std::optional<NavigationController> nav;
+    if (auto controller = std::dynamic_pointer_cast<ViewController>(screen)) nav.emplace(controller);
     EXPECT_EQ(screen->className(), className);
     for (const auto& [name, kind] : contract.outlets) EXPECT_EQ(kindOf(*screen, name), kind) << "outlet " << name;
     for (const auto& action : contract.actions) EXPECT_TRUE(screen->hasAction(action)) << "action " << action;

@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Dialbridge
+
+// The settings: three groups of rows (values, display and language, help and about), the
+// keep-lit switch in its row, and the customer hotline button under the last group.
+ScreenPage {
+    id: page
+    titleText: o.lbTitle.text
+    readonly property var rows: screen.table("tbMainView")
+    readonly property var props: screen.properties
+
+    ListView {
+        id: list
+        objectName: "tbMainView"
+        anchors.fill: parent
+        anchors.margins: Theme.margin
+        anchors.bottomMargin: Theme.margin + (page.props.callFooterHeight ? page.props.callFooterHeight : 85)
+        model: page.rows
+        boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
+        Accessible.name: page.titleText
+
+        delegate: ItemDelegate {
+            id: cell
+            required property var record
+            required property int index
+            required property real rowHeight
+            required property string key
+            required property int section
+            required property int row
+            // The first row of a later section keeps a gap above it.
+            readonly property real gap: section > 0 && row === 0 ? Theme.spacing : 0
+
+            objectName: key
+            width: ListView.view.width
+            height: rowHeight + gap
+            topInset: gap
+            topPadding: gap + 8
+            Accessible.role: record.switch ? Accessible.CheckBox : Accessible.Button
+            Accessible.name: record.text
+            Accessible.checked: record.on
+            onClicked: record.switch ? page.screen.invoke("changeHighLight:", 0) : page.rows.select(index)
+            background: Rectangle {
+                color: cell.down ? cell.Material.rippleColor : cell.Material.dialogColor
+            }
+
+            contentItem: RowLayout {
+                spacing: 8
+                Label {
+                    text: cell.record.text
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                Switch {
+                    objectName: "changeHighLight:"
+                    visible: cell.record.switch
+                    checked: cell.record.on
+                    Accessible.name: cell.record.text
+                    onToggled: {
+                        page.screen.invoke("changeHighLight:", 0)
+                        checked = Qt.binding(() => cell.record.on)
+                    }
+                }
+                Label {
+                    visible: cell.record.arrow
+                    text: "›"
+                    font.pixelSize: Theme.fontLarge
+                    color: cell.Material.hintTextColor
+                }
+            }
+        }
+    }
+
+    OutletButton {
+        anchors.left: list.left
+        anchors.right: list.right
+        y: list.y + Math.min(list.contentHeight, list.height)
+           + (page.props.callFooterHeight ? page.props.callFooterHeight : 85) / 2 - height / 2
+        screen: page.screen
+        outletName: "btCall"
+        actionName: "callTheMark:"
+        icon.source: App.image("call_phone.svg")
+    }
+}

@@ -1,0 +1,220 @@
+#include "booking/CreateMeetController.h"
+
+#include "app/LocalizationManager.h"
+#include "booking/MNoticeController.h"
+#include "gateway/ConferenceTime.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/Analytics.h"
+#include "platform/MainLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+
+namespace {
+
+constexpr char kPage[] = "预约会议页面";
+constexpr char kRecordOnImage[] = "phoneSelectH.png";
+constexpr char kRecordOffImage[] = "phoneSelectN.png";
+
+}  // namespace
+
+CreateMeetController::CreateMeetController() {
+  publish("lbTitle", lbTitle);
+  publish("lbStartTime", lbStartTime);
+  publish("lbEndTime", lbEndTime);
+  publish("lbWelcome", lbWelcome);
+  publish("lbRecord", lbRecord);
+  publish("lbNotice", lbNotice);
+  publish("btnStartTime", btnStartTime);
+  publish("btnEndTime", btnEndTime);
+  publish("btnRecord", btnRecord);
+  publish("tfWelcome", tfWelcome);
+  publish("svMainScroll", svMainScroll);
+  publish("btnCommit", btnCommit);
+
+  publishAction("saveMeetInfo:", [this] { saveMeetInfo(); });
+  publishAction("back:", [this] { back(); });
+  publishAction("setMeetTime:", [this](int tag) { setMeetTime(tag); });
+  publishAction("turnOffOrONRecord:", [this] { turnOffOrONRecord(); });
+  publishAction("beginEdit:", [this] { beginEdit(); });
+  publishAction("scrollViewDidScroll:", [this](int offsetY) { scrollViewDidScroll(offsetY); });
+
+  btnStartTime.tag = kTagStart;
+  btnEndTime.tag = kTagEnd;
+  btnRecord.tag = kRecordOff;
+  btnRecord.imageName = kRecordOffImage;
+  tfWelcome.editingDidBeginAction = "beginEdit:";
+}
+
+CreateMeetController::~CreateMeetController() {
+  if (datePicker_) {
+    datePicker_->setDelegate(nullptr);
+    datePicker_->hideTheView();
+  }
+  if (waitView_) waitView_->hideWaitView();
+}
+
+Record CreateMeetController::properties() const {
+  Record record = ViewController::properties();
+  record["contentOffsetY"] = contentOffsetY_;
+  return record;
+}
+
+void CreateMeetController::viewDidLoad() {
+  oldPointY_.reset();
+  const double now = MainLoop::main().now();
+  datePicker_ = RDatePickView::make();
+  datePicker_->setDate(now + kStartDelay);
+  datePicker_->setDelegate(this);
+  startDate_ = now + kStartDelay;
+  endDate_ = *startDate_ + kMinDuration;
+  waitView_ = UIWaitView::make(localized("other_wait"));
+  recordFlag_ = "0";
+  titleTimeButtons();
+}
+
+void CreateMeetController::viewWillAppear() {
+  lbTitle.text = localized("createM_label_title");
+  lbStartTime.text = localized("createM_label_start");
+  lbEndTime.text = localized("createM_label_end");
+  lbWelcome.text = localized("createM_label_welcome");
+  lbRecord.text = localized("createM_label_record");
+  lbNotice.text = localized("createMC_label_notice");
+  tfWelcome.placeholder = localized("createM_input");
+  btnCommit.title = localized("other_commit");
+  datePicker_->btConfirm.title = localized("other_confirm");
+  Analytics::shared().beginLogPageView(kPage);
+}
+
+void CreateMeetController::viewWillDisappear() { Analytics::shared().endLogPageView(kPage); }
+
+void CreateMeetController::titleTimeButtons() {
+  btnStartTime.title = startDate_ ? ConferenceTime::toLocal(*startDate_) : std::string();
+  btnEndTime.title = endDate_ ? ConferenceTime::toLocal(*endDate_) : std::string();
+}
+
+// --- the form ------------------------------------------------------------------------------
+
+void CreateMeetController::setMeetTime(int tag) {
+  dateSelectTag_ = tag;
+  std::optional<double> shown = tag == kTagStart ? startDate_ : endDate_;
+  if (shown) datePicker_->setDate(*shown);
+  endEditing();
+  datePicker_->showWithAnimation();
+}
+
+void CreateMeetController::rDatePickViewDidSelectDate(RDatePickView&, double date) {
+  dispatch([&] {
+    if (dateSelectTag_ == kTagStart) {
+      startDate_ = date;
+      endDate_ = date + kMinDuration;
+    } else {
+      endDate_ = date;
+    }
+    titleTimeButtons();
+  });
+}
+
+void CreateMeetController::turnOffOrONRecord() {
+  const bool on = btnRecord.tag != kRecordOn;
+  btnRecord.tag = on ? kRecordOn : kRecordOff;
+  btnRecord.selected = on;
+  btnRecord.imageName = on ? kRecordOnImage : kRecordOffImage;
+  recordFlag_ = on ? "1" : "0";
+}
+
+void CreateMeetController::beginEdit() {
+  svMainScroll.height = screenHeight + 10;
+  contentOffsetY_ = screenHeight > 481 ? 50 : 110;
+}
+
+void CreateMeetController::scrollViewDidScroll(double offsetY) {
+  if (!oldPointY_) {
+    oldPointY_ = offsetY;
+    contentOffsetY_ = offsetY;
+    return;
+  }
+  contentOffsetY_ = offsetY;
+  if (offsetY < *oldPointY_ && offsetY < 30) {
+    endEditing();
+    contentOffsetY_ = 0;
+    oldPointY_.reset();
+  }
+}
+
+void CreateMeetController::back() {
+  if (navigationController() != nullptr) navigationController()->pop();
+}
+
+// --- booking -------------------------------------------------------------------------------
+
+void CreateMeetController::saveMeetInfo() {
+  if (request_.busy() || succeeding_) return;
+  const char* refusal = nullptr;
+  if (!startDate_ || !endDate_) {
+    refusal = localizationKey("createM_note0");
+  } else if (*startDate_ <= MainLoop::main().now()) {
+    refusal = localizationKey("createM_note1");
+  } else if (*endDate_ <= *startDate_) {
+    refusal = localizationKey("createM_note2");
+  } else if (*endDate_ <= *startDate_ + kMinDuration) {
+    refusal = localizationKey("createM_note3");
+  }
+  if (refusal != nullptr) {
+    showNoticeWithKey(refusal);
+    return;
+  }
+  endEditing();
+  orderConfModel_.account = strAccount;
+  orderConfModel_.startTime = ConferenceTime::toShanghai(*startDate_);
+  orderConfModel_.endTime = ConferenceTime::toShanghai(*endDate_);
+  orderConfModel_.salutatory = tfWelcome.text;
+  orderConfModel_.recordFlag = recordFlag_;
+  request_.set(HttpService::grabURL(GatewayEndpoint::url(), orderConfModel_.modelToJson(), this, 0));
+  waitView_->setTitleText(localized("other_wait"));
+  waitView_->showWaitView();
+}
+
+void CreateMeetController::requestFinished(HttpServiceRequest& request) {
+  if (!request_.is(request)) return;
+  dispatch([&] {
+    orderConfModel_.jsonToModel(request.responseString());
+    if (!orderConfModel_.succeeded()) {
+      waitView_->hideWaitView();
+      showNoticeWithKey(localizationKey("createM_note6"));
+      return;
+    }
+    succeeding_ = true;
+    waitView_->setTitleText(localized("createM_note4"));
+    after(kSucceedPause, [this] { createSucceed(); });
+  });
+}
+
+void CreateMeetController::requestFailed(HttpServiceRequest& request) {
+  if (!request_.is(request)) return;
+  dispatch([&] {
+    waitView_->hideWaitView();
+    showNoticeWithKey(localizationKey("home_note7"));
+  });
+}
+
+void CreateMeetController::createSucceed() {
+  MConfModel conference;
+  conference.strStartTime = ConferenceTime::toLocal(*startDate_, true);
+  conference.strConferenceId = orderConfModel_.rpConferenceId.value_or("");
+  conference.strEmceePwd = orderConfModel_.rpEmceepwd.value_or("");
+  conference.strGeneralPwd = orderConfModel_.rpGeneralpwd.value_or("");
+  conference.strNovotePwd = orderConfModel_.rpNovotepwd.value_or("");
+  if (navigationController() != nullptr) {
+    auto notice = std::make_shared<MNoticeController>();
+    notice->selectType = 1;
+    notice->conference = conference;
+    notice->strAccount = strAccount;
+    navigationController()->push(notice);
+  }
+  waitView_->hideWaitView();
+  succeeding_ = false;
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,198 @@
+// The booking, notice, settings and information pages, pressed through offscreen.
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+#include "DesktopApp.h"
+#include "QtTestSupport.h"
+#include "app/LocalizationManager.h"
+#include "app/SettingsKeys.h"
+#include "booking/AboutViewController.h"
+#include "booking/AccessCodeController.h"
+#include "booking/CreateMeetController.h"
+#include "booking/HelpViewController.h"
+#include "booking/IntroduceViewController.h"
+#include "booking/MJCodeManager.h"
+#include "booking/MNoticeController.h"
+#include "booking/SetViewController.h"
+#include "conference/HomeController.h"
+#include "conference/MAccountManager.h"
+#include "conference/MCodeManager.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "support/TempHome.h"
+
+namespace dialbridge {
+namespace {
+
+using test::click;
+using test::findVisible;
+using test::takeQtWarnings;
+using test::waitFor;
+
+// A screen without a page of its own standing in for the running list.
+class ListStandIn : public ViewController {
+ public:
+  ListStandIn() {
+    publishAction("back:", [this] { navigationController()->pop(); });
+  }
+  std::string className() const override { return "ListStandIn"; }
+};
+
+// The whole app on the embedded simulator, in a fresh home, drawn offscreen.
+class BookingPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureGuiApplication();
+    home_ = std::make_unique<test::TempHome>();
+    MCodeManager::resetShared();
+    MAccountManager::resetShared();
+    MJCodeManager::resetShared();
+    SettingsStore::standard().set(settings::kLocalLanguage, "en");
+    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
+    LocalizationManager::shareManager().reloadLanguage();
+    takeQtWarnings();
+    DesktopOptions options;
+    options.home = home_->path().string();
+    app_ = std::make_unique<DesktopApp>(options);
+    ASSERT_TRUE(app_->start()) << app_->error();
+    window_ = app_->window();
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+    ASSERT_TRUE(settledOn("HomeController"));
+  }
+  void TearDown() override {
+    app_.reset();
+    home_.reset();
+    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
+  }
+
+  QString top() const {
+    auto* stack = window_->findChild<QQuickItem*>("stack");
+    auto* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    return current ? current->objectName() : QString();
+  }
+  bool settledOn(const QString& page) {
+    return waitFor([&] {
+      auto* stack = window_->findChild<QQuickItem*>("stack");
+      return top() == page && stack && !stack->property("busy").toBool();
+    });
+  }
+  QString textOf(const QString& name) {
+    QQuickItem* item = findVisible(window_, name);
+    return item ? item->property("text").toString() : QString();
+  }
+
+  std::unique_ptr<test::TempHome> home_;
+  std::unique_ptr<DesktopApp> app_;
+  QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(BookingPagesTest, EveryPageLoadsAndGoesBack) {
+  NavigationController& nav = app_->navigation();
+  nav.push(std::make_shared<AccessCodeController>());
+  ASSERT_TRUE(settledOn("AccessCodeController"));
+  ASSERT_TRUE(click(window_, "btShow"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "tbJCodeView") != nullptr; }));
+
+  nav.push(std::make_shared<AboutViewController>());
+  ASSERT_TRUE(settledOn("AboutViewController"));
+  EXPECT_TRUE(textOf("lbContent").startsWith("V"));
+
+  auto help = std::make_shared<HelpViewController>();
+  nav.push(help);
+  ASSERT_TRUE(settledOn("HelpViewController"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "tvContent") != nullptr; }, 10000))
+      << "the embedded gateway serves the help page";
+
+  nav.push(std::make_shared<IntroduceViewController>());
+  ASSERT_TRUE(settledOn("IntroduceViewController"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "ivGuide0") != nullptr; }));
+
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "70001";
+  notice->conference.strNovotePwd = "3333";
+  nav.push(notice);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  EXPECT_TRUE(waitFor([&] { return textOf("password2") == "3333"; }));
+  ASSERT_TRUE(click(window_, "noticePeople:902"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "sheetCancel") != nullptr; }));
+  ASSERT_TRUE(click(window_, "sheetCancel"));
+  EXPECT_TRUE(waitFor([] { return Presenter::shared().topActionSheet() == nullptr; }));
+
+  for (QString page : {"IntroduceViewController", "HelpViewController", "AboutViewController", "AccessCodeController",
+                       "HomeController"}) {
+    test::spin(250);  // the sheet has gone
+    EXPECT_TRUE(click(window_, "back:"));
+    EXPECT_TRUE(settledOn(page)) << page.toStdString();
+  }
+}
+
+// The host books through the form: the date chooser slides up, a tap outside closes it, the
+// wheels and the confirm button choose the end; the notice shows the new conference's
+// passwords, and back leads past the form.
+TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
+  NavigationController& nav = app_->navigation();
+  nav.push(std::make_shared<ListStandIn>());
+  auto form = std::make_shared<CreateMeetController>();
+  form->strAccount = "host";
+  nav.push(form);
+  ASSERT_TRUE(settledOn("CreateMeetController"));
+
+  ASSERT_TRUE(click(window_, "btnStartTime"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "pickView4") != nullptr; }));
+  ASSERT_TRUE(click(window_, "hideTheView:"));
+  EXPECT_TRUE(waitFor([&] { return !form->datePicker()->isShown(); }));
+
+  const double start = *form->startDate();
+  ASSERT_TRUE(click(window_, "btnEndTime"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "pickView3") != nullptr; }));
+  // The year wheel one down by keyboard: the end a year later.
+  QQuickItem* yearWheel = findVisible(window_, "pickView0");
+  ASSERT_NE(yearWheel, nullptr);
+  yearWheel->forceActiveFocus();
+  const int year = form->datePicker()->numberYear();
+  QTest::keyClick(window_, Qt::Key_Down);
+  ASSERT_TRUE(waitFor([&] { return form->datePicker()->numberYear() == year + 1; }));
+  ASSERT_TRUE(click(window_, "btConfirm"));
+  ASSERT_TRUE(waitFor([&] { return !form->datePicker()->isShown(); }));
+  ASSERT_GT(*form->endDate(), start + 900);
+
+  ASSERT_TRUE(click(window_, "btnCommit"));
+  ASSERT_TRUE(settledOn("MNoticeController"))
+      << (Presenter::shared().topAlert() ? Presenter::shared().topAlert()->message() : "");
+  auto* notice = dynamic_cast<MNoticeController*>(nav.top());
+  ASSERT_NE(notice, nullptr);
+  for (const char* name : {"password0", "password1", "password2"})
+    EXPECT_TRUE(waitFor([&] { return !textOf(name).isEmpty(); })) << name;
+  EXPECT_EQ(textOf("number0").toStdString(), notice->conference.strConferenceId);
+  ASSERT_TRUE(click(window_, "back:"));
+  EXPECT_TRUE(settledOn("ListStandIn"));
+}
+
+// The language chosen in the settings changes the settings page and the home page under it.
+TEST_F(BookingPagesTest, TheLanguageSheetRetextsThePages) {
+  ASSERT_TRUE(click(window_, "openSet:"));
+  ASSERT_TRUE(settledOn("SetViewController"));
+  ASSERT_TRUE(click(window_, "language"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "sheetButton1") != nullptr; }));
+  test::spin(300);
+  ASSERT_TRUE(click(window_, "sheetButton1"));  // 简体中文
+  EXPECT_TRUE(waitFor([&] { return LocalizationManager::shareManager().language() == "zh-Hans"; }));
+  auto* stack = window_->findChild<QQuickItem*>("stack");
+  ASSERT_NE(stack, nullptr);
+  EXPECT_TRUE(waitFor([&] {
+    auto* current = stack->property("currentItem").value<QQuickItem*>();
+    return current &&
+           current->property("titleText").toString() == QString::fromStdString(localized("setting_label_title"));
+  }));
+  EXPECT_TRUE(click(window_, "back:"));
+  ASSERT_TRUE(settledOn("HomeController"));
+  EXPECT_EQ(textOf("btnJoin").toStdString(), localized("home_btn_join"));
+}
+
+}  // namespace
+}  // namespace dialbridge
