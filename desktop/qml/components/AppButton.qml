@@ -38,7 +38,8 @@ Button {
             color: control.textColor
             elide: Text.ElideRight
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // A pixel over: laid out to a whole pixel below its width, the title would elide.
+            Layout.maximumWidth: Math.ceil(implicitWidth) + 1
         }
         Item { Layout.fillWidth: true }
     }
