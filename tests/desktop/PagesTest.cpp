@@ -251,6 +251,8 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(type(window_, "tfInput", "13800138000"));
   ASSERT_TRUE(click(window_, "btnNext"));
   ASSERT_TRUE(settledOn("VenderViewController"));
+  // The alert keeps the keyboard though the page under it focuses its field as it loads.
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "alertButton0"; }));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
   EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "bannerClose"; })) << "the banner takes the focus";

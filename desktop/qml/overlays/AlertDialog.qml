@@ -61,6 +61,13 @@ Dialog {
         }
     }
     onOpened: takeFocus()
+    // Modal for the keyboard too: a page that takes the focus under it gives it back.
+    onActiveFocusChanged: if (opened && !activeFocus) refocus.restart()
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: if (dialog.opened && !dialog.activeFocus) dialog.takeFocus()
+    }
 
     onShownChanged: shown ? open() : close()
     onAlertChanged: follow()
