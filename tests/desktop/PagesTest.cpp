@@ -343,6 +343,18 @@ TEST_F(PagesTest, ReturnPressesTheFocusedControl) {
   key(window_, Qt::Key_Return);
   EXPECT_EQ(answers, (std::vector<int>{0, 1}));
   EXPECT_EQ(typed, "1234");
+
+  // Return in a field that opens an alert: the key's release leaves the alert's button alone.
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  ASSERT_TRUE(click(window_, "btnLogin"));
+  ASSERT_TRUE(settledOn("LoginController"));
+  ASSERT_TRUE(click(window_, "tfPassword"));
+  QTest::keyPress(window_, Qt::Key_Return);  // "login_note1": no account
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton0"; }));
+  QTest::keyRelease(window_, Qt::Key_Return);
+  test::spin(300);
+  EXPECT_NE(Presenter::shared().topAlert(), nullptr) << "still open";
+  EXPECT_EQ(focused(window_), "alertButton0");
 }
 
 // Overlays take the keyboard when they show and give it back when they go: the first-run
