@@ -158,6 +158,29 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
 }
 
+// An alert is a dialog named by its title that holds the focus, and a button's text is not
+// read a second time as a label of its own.
+TEST_F(AccessibilityTest, AnAlertIsANamedDialogWithTheFocus) {
+  walk(root(), [&](QAccessibleInterface* iface) {
+    if (iface->role() != QAccessible::StaticText || iface->parent() == nullptr) return;
+    EXPECT_NE(iface->parent()->role(), QAccessible::PushButton) << iface->text(QAccessible::Name).toStdString();
+  });
+  auto alert = AlertView::make("Delete the code?", "It goes from this list.", "Cancel", {"Delete"});
+  alert->show();
+  QAccessibleInterface* focused = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    focused = nullptr;
+    walk(root(), [&](QAccessibleInterface* iface) {
+      if (iface->state().focused && iface->role() == QAccessible::PushButton) focused = iface;
+    });
+    return focused != nullptr && focused->text(QAccessible::Name) == "Delete";
+  }));
+  QAccessibleInterface* dialog = focused->parent();
+  while (dialog != nullptr && dialog->role() != QAccessible::Dialog) dialog = dialog->parent();
+  ASSERT_NE(dialog, nullptr) << "the focused button is in a dialog";
+  EXPECT_EQ(dialog->text(QAccessible::Name), "Delete the code?");
+}
+
 // A password field is named and marked as one, and whatever a screen reader asks of it, the
 // typed password never comes out: not in its value, nor in a text interface.
 TEST_F(AccessibilityTest, PasswordFieldsAreNamedAndKeepTheirText) {

@@ -37,6 +37,8 @@ Button {
             font: control.font
             color: control.textColor
             elide: Text.ElideRight
+            // The button carries the name; its text is not a node of its own.
+            Accessible.ignored: true
             Layout.fillWidth: true
             // A pixel over: laid out to a whole pixel below its width, the title would elide.
             Layout.maximumWidth: Math.ceil(implicitWidth) + 1
