@@ -15,13 +15,17 @@
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
+#include "booking/CreateMCodeController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "screens/verification/PhoneVenderViewController.h"
+#include "screens/verification/VenderViewController.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -156,6 +160,32 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   EXPECT_FALSE(remember->state().checked);
   ASSERT_TRUE(test::click(window_, "btRemember"));
   EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
+}
+
+// Every page of the entry screens, walked: each control a user can operate has a name.
+TEST_F(AccessibilityTest, EveryEntryPageNamesItsControls) {
+  auto vender = std::make_shared<VenderViewController>();
+  vender->phoneModel = std::make_shared<PhoneSetModel>();
+  const std::vector<std::pair<QString, std::shared_ptr<ViewController>>> pages = {
+      {"CreateMCodeController", std::make_shared<CreateMCodeController>()},
+      {"PhoneVenderViewController", std::make_shared<PhoneVenderViewController>()},
+      {"VenderViewController", vender},
+  };
+  for (const auto& [name, page] : pages) {
+    SCOPED_TRACE(name.toStdString());
+    app_->navigation().push(page);
+    ASSERT_TRUE(waitFor([&] {
+      QAccessibleInterface* body = nullptr;
+      walk(root(), [&](QAccessibleInterface* iface) {
+        if (iface->object() && iface->object()->objectName() == "screenBody" && iface->object()->parent() &&
+            iface->object()->parent()->objectName() == name)
+          body = iface;
+      });
+      return body != nullptr;
+    }));
+    test::spin(400);
+    expectNamed(name.toUtf8().constData());
+  }
 }
 
 // An alert is a dialog named by its title that holds the focus, and a button's text is not
