@@ -292,6 +292,7 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
   EXPECT_EQ(app_->phone()->callConference(), "80001");
   EXPECT_TRUE(findVisible(window_, "callNumber")) << "the call screen is in front";
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "callReturn"; })) << "and has the keyboard";
 
   // Back in the app the call goes on, and the home screen offers the way back to it; hanging
   // up ends it.
