@@ -16,10 +16,16 @@ bool ButtonKeys::eventFilter(QObject* watched, QEvent* event) {
   QQuickItem* item = window != nullptr ? window->activeFocusItem() : nullptr;
   if (item == nullptr || !item->isEnabled() || !item->inherits("QQuickAbstractButton")) return false;
   // The button takes the key as Space: pressed on the press, clicked on the release.
-  if (!key->isAutoRepeat()) {
-    QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QCoreApplication::sendEvent(item, &space);
+  if (key->isAutoRepeat()) return true;
+  if (event->type() == QEvent::KeyPress) {
+    pressed_ = item;
+  } else if (pressed_ != item) {
+    return true;
+  } else {
+    pressed_ = nullptr;
   }
+  QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QCoreApplication::sendEvent(item, &space);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 
 namespace dialbridge {
 
@@ -15,6 +17,11 @@ class ButtonKeys : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The button the last Return press went to: only it takes the release (a press that opened
+  // an alert must not have the release click the alert's button).
+  QPointer<QQuickItem> pressed_;
 };
 
 }  // namespace dialbridge

@@ -15,13 +15,17 @@
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
+#include "booking/CreateMCodeController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "screens/verification/PhoneVenderViewController.h"
+#include "screens/verification/VenderViewController.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -156,6 +160,55 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   EXPECT_FALSE(remember->state().checked);
   ASSERT_TRUE(test::click(window_, "btRemember"));
   EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
+}
+
+// Every page of the entry screens, walked: each control a user can operate has a name.
+TEST_F(AccessibilityTest, EveryEntryPageNamesItsControls) {
+  auto vender = std::make_shared<VenderViewController>();
+  vender->phoneModel = std::make_shared<PhoneSetModel>();
+  const std::vector<std::pair<QString, std::shared_ptr<ViewController>>> pages = {
+      {"CreateMCodeController", std::make_shared<CreateMCodeController>()},
+      {"PhoneVenderViewController", std::make_shared<PhoneVenderViewController>()},
+      {"VenderViewController", vender},
+  };
+  for (const auto& [name, page] : pages) {
+    SCOPED_TRACE(name.toStdString());
+    app_->navigation().push(page);
+    ASSERT_TRUE(waitFor([&] {
+      QAccessibleInterface* body = nullptr;
+      walk(root(), [&](QAccessibleInterface* iface) {
+        if (iface->object() && iface->object()->objectName() == "screenBody" && iface->object()->parent() &&
+            iface->object()->parent()->objectName() == name)
+          body = iface;
+      });
+      return body != nullptr;
+    }));
+    test::spin(400);
+    expectNamed(name.toUtf8().constData());
+  }
+}
+
+// An alert is a dialog named by its title that holds the focus, and a button's text is not
+// read a second time as a label of its own.
+TEST_F(AccessibilityTest, AnAlertIsANamedDialogWithTheFocus) {
+  walk(root(), [&](QAccessibleInterface* iface) {
+    if (iface->role() != QAccessible::StaticText || iface->parent() == nullptr) return;
+    EXPECT_NE(iface->parent()->role(), QAccessible::PushButton) << iface->text(QAccessible::Name).toStdString();
+  });
+  auto alert = AlertView::make("Delete the code?", "It goes from this list.", "Cancel", {"Delete"});
+  alert->show();
+  QAccessibleInterface* focused = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    focused = nullptr;
+    walk(root(), [&](QAccessibleInterface* iface) {
+      if (iface->state().focused && iface->role() == QAccessible::PushButton) focused = iface;
+    });
+    return focused != nullptr && focused->text(QAccessible::Name) == "Delete";
+  }));
+  QAccessibleInterface* dialog = focused->parent();
+  while (dialog != nullptr && dialog->role() != QAccessible::Dialog) dialog = dialog->parent();
+  ASSERT_NE(dialog, nullptr) << "the focused button is in a dialog";
+  EXPECT_EQ(dialog->text(QAccessible::Name), "Delete the code?");
 }
 
 // A password field is named and marked as one, and whatever a screen reader asks of it, the

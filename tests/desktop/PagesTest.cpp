@@ -254,6 +254,8 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(type(window_, "tfInput", "13800138000"));
   ASSERT_TRUE(click(window_, "btnNext"));
   ASSERT_TRUE(settledOn("VenderViewController"));
+  // The alert keeps the keyboard though the page under it focuses its field as it loads.
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "alertButton0"; }));
   ASSERT_TRUE(click(window_, "alertButton0"));  // "phone_label_note3": the code is on its way
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "verificationCode") != nullptr; }));
   EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "bannerClose"; })) << "the banner takes the focus";
@@ -293,6 +295,7 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(waitFor([&] { return app_->phone()->callState() == "connected"; }, 10000));
   EXPECT_EQ(app_->phone()->callConference(), "80001");
   EXPECT_TRUE(findVisible(window_, "callNumber")) << "the call screen is in front";
+  EXPECT_TRUE(waitFor([&] { return test::focused(window_) == "callReturn"; })) << "and has the keyboard";
 
   // Back in the app the call goes on, and the home screen offers the way back to it; hanging
   // up ends it.
@@ -344,6 +347,18 @@ TEST_F(PagesTest, ReturnPressesTheFocusedControl) {
   key(window_, Qt::Key_Return);
   EXPECT_EQ(answers, (std::vector<int>{0, 1}));
   EXPECT_EQ(typed, "1234");
+
+  // Return in a field that opens an alert: the key's release leaves the alert's button alone.
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  ASSERT_TRUE(click(window_, "btnLogin"));
+  ASSERT_TRUE(settledOn("LoginController"));
+  ASSERT_TRUE(click(window_, "tfPassword"));
+  QTest::keyPress(window_, Qt::Key_Return);  // "login_note1": no account
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "alertButton0"; }));
+  QTest::keyRelease(window_, Qt::Key_Return);
+  test::spin(300);
+  EXPECT_NE(Presenter::shared().topAlert(), nullptr) << "still open";
+  EXPECT_EQ(focused(window_), "alertButton0");
 }
 
 // Overlays take the keyboard when they show and give it back when they go: the first-run

@@ -32,6 +32,8 @@ Item {
             font: root.button.font
             color: root.color
             elide: Text.ElideRight
+            // The button carries the name; its text is not a node of its own.
+            Accessible.ignored: true
             width: Math.min(implicitWidth, root.width - (glyph.visible ? glyph.width + content.spacing : 0))
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -113,8 +113,11 @@ Item {
                             implicitHeight: 24
                         }
                         padding: 10
+                        topInset: 0
+                        bottomInset: 0
                         Accessible.name: text
                         Layout.leftMargin: 6
+                        Layout.maximumHeight: row.rowHeight
                         onClicked: {
                             root.screen.invoke("selectCode:", row.row)
                             // The controller stays the truth.

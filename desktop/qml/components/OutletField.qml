@@ -34,8 +34,16 @@ TextField {
 
     onTextEdited: screen.setText(outletName, text)
     onActiveFocusChanged: if (activeFocus && !wantsFocus) screen.beginEditing(outletName)
-    onWantsFocusChanged: if (wantsFocus && visible) forceActiveFocus()
-    Component.onCompleted: if (wantsFocus) forceActiveFocus()
+    // Under an alert or a sheet the field only becomes its page's focus, and has the keyboard
+    // once they close.
+    function takeFocus() {
+        if (Presenter.covering)
+            focus = true
+        else
+            forceActiveFocus()
+    }
+    onWantsFocusChanged: if (wantsFocus && visible) takeFocus()
+    Component.onCompleted: if (wantsFocus) takeFocus()
     function pressReturn(event) {
         if (returnAction.length > 0) {
             screen.invoke(returnAction, 0)

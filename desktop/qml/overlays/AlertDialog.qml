@@ -61,6 +61,13 @@ Dialog {
         }
     }
     onOpened: takeFocus()
+    // Modal for the keyboard too: a page that takes the focus under it gives it back.
+    onActiveFocusChanged: if (opened && !activeFocus) refocus.restart()
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: if (dialog.opened && !dialog.activeFocus) dialog.takeFocus()
+    }
 
     onShownChanged: shown ? open() : close()
     onAlertChanged: follow()
@@ -74,8 +81,11 @@ Dialog {
     ColumnLayout {
         anchors.fill: parent
         spacing: Theme.spacing
-        Accessible.role: Accessible.AlertMessage
+        // The dialog as a screen reader finds it: named by the title, its message the
+        // description, the buttons inside.
+        Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
+        Accessible.description: dialog.shown ? dialog.alert.message : ""
 
         Label {
             objectName: "alertMessage"
@@ -103,31 +113,30 @@ Dialog {
             Keys.onReturnPressed: dialog.answer(dialog.defaultIndex)
             Keys.onEnterPressed: dialog.answer(dialog.defaultIndex)
         }
-    }
-
-    // The buttons in index order, the last at the right edge (and last for Tab).
-    footer: RowLayout {
-        spacing: 4
-        Item {
+        // The buttons in index order, the last at the right edge (and last for Tab).
+        RowLayout {
+            spacing: 4
             Layout.fillWidth: true
-        }
-        Repeater {
-            id: buttonRepeater
-            model: dialog.buttons.length
-            delegate: AppButton {
-                required property int index
-                objectName: "alertButton" + index
-                text: dialog.buttons[index] || ""
-                flat: true
-                highlighted: index === dialog.defaultIndex
-                Layout.maximumWidth: implicitWidth
-                Layout.bottomMargin: 8
-                Layout.rightMargin: index === dialog.buttons.length - 1 ? 8 : 0
-                Accessible.name: text
-                onClicked: dialog.answer(index)
+            Item {
+                Layout.fillWidth: true
+            }
+            Repeater {
+                id: buttonRepeater
+                model: dialog.buttons.length
+                delegate: AppButton {
+                    required property int index
+                    objectName: "alertButton" + index
+                    text: dialog.buttons[index] || ""
+                    flat: true
+                    highlighted: index === dialog.defaultIndex
+                    Layout.maximumWidth: implicitWidth
+                    Accessible.name: text
+                    onClicked: dialog.answer(index)
+                }
             }
         }
     }
+
     Shortcut {
         sequence: "Esc"
         enabled: dialog.shown && dialog.escapeIndex >= 0

@@ -22,13 +22,22 @@ Popup {
     width: parent ? parent.width - 16 : 300
     padding: 14
     modal: false
-    // It takes the focus when it shows (its first button), and gives it back when it goes.
+    // It takes the focus when it shows (its first button), or once an alert or sheet over the
+    // screens has gone, and gives it back when it goes.
     focus: true
     z: 200
     closePolicy: Popup.NoAutoClose
     visible: shown
-    onOpened: (ringing ? answerButton : closeButton).forceActiveFocus(Qt.TabFocusReason)
-    onRingingChanged: if (opened) (ringing ? answerButton : closeButton).forceActiveFocus(Qt.TabFocusReason)
+    function takeFocus() {
+        if (opened && !Presenter.covering)
+            (ringing ? answerButton : closeButton).forceActiveFocus(Qt.TabFocusReason)
+    }
+    onOpened: takeFocus()
+    onRingingChanged: takeFocus()
+    Connections {
+        target: Presenter
+        function onCoveringChanged() { banner.takeFocus() }
+    }
 
     enter: Transition {
         NumberAnimation { property: "y"; from: -banner.height; to: Theme.barHeight + 8; duration: 250; easing.type: Easing.OutCubic }

@@ -24,6 +24,8 @@ Popup {
     closePolicy: Popup.NoAutoClose
     visible: App.phone.callScreenShown
     padding: 0
+    // The keyboard starts on the way back to the app.
+    onOpened: returnButton.forceActiveFocus(Qt.TabFocusReason)
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
@@ -127,6 +129,7 @@ Popup {
             Layout.fillWidth: true
         }
         AppButton {
+            id: returnButton
             objectName: "callReturn"
             text: App.text("desktop_call_return")
             flat: true
