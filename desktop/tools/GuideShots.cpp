@@ -2,7 +2,10 @@
 // 0 the code lists, 1 a code's menu, 2 the chairperson's menu, 3 live control, 4 the booking
 // form. One image per run, each from a fresh app: a choice sheet shown after another was
 // answered from here was not drawn in the picture.
-// Usage: dialbridge-guide-shots --language en|zh-Hans --shot N --out DIR  (writes DIR/introduN[_en].png)
+// 5 the running list (not in the guide; for the README).
+// Usage: dialbridge-guide-shots --language en|zh-Hans --shot N --out DIR [--name NAME] [--scale S]
+//   writes DIR/introduN[_en].png, or DIR/NAME.png, of a WxH window (default 360x640) scaled
+//   by S (default 0.75)
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -22,6 +26,7 @@
 #include "booking/CreateMeetController.h"
 #include "conference/HomeController.h"
 #include "conference/MCodeManager.h"
+#include "conference/MeetListController.h"
 #include "conference/MeetingController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
@@ -30,9 +35,9 @@ namespace {
 
 using namespace dialbridge;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
-constexpr double kScale = 0.75;  // the guide shows them at most 320 points tall
+constexpr int kGuideWidth = 360;
+constexpr int kGuideHeight = 640;
+constexpr double kGuideScale = 0.75;  // the guide shows them at most 320 points tall
 
 void spin(int ms) {
   QDeadlineTimer deadline(ms);
@@ -58,6 +63,10 @@ int main(int argc, char** argv) {
   std::string language = "en";
   QString out = ".";
   int which = 0;
+  QString name;
+  double scale = kGuideScale;
+  int width = kGuideWidth;
+  int height = kGuideHeight;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--language") {
@@ -66,8 +75,15 @@ int main(int argc, char** argv) {
       out = QString::fromLocal8Bit(argv[i + 1]);
     } else if (flag == "--shot") {
       which = std::atoi(argv[i + 1]);
+    } else if (flag == "--size" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width >= 200 &&
+               width <= 2000 && height >= 200 && height <= 2000) {
+    } else if (flag == "--name") {
+      name = QString::fromLocal8Bit(argv[i + 1]);
+    } else if (flag == "--scale" && std::atof(argv[i + 1]) > 0 && std::atof(argv[i + 1]) <= 4) {
+      scale = std::atof(argv[i + 1]);
     } else {
-      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..4 --out DIR\n";
+      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..5 --out DIR [--name NAME] "
+                   "[--scale S] [--size WxH]\n";
       return 2;
     }
   }
@@ -94,15 +110,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     QQuickWindow* window = app.window();
-    window->resize(kWidth, kHeight);
+    window->resize(width, height);
     window->show();
     NavigationController& nav = app.navigation();
     const QString suffix = language == "en" ? "_en" : "";
     auto shot = [&](int index) {
       spin(800);
-      const QImage image = window->grabWindow().scaled(int(kWidth * kScale), int(kHeight * kScale),
-                                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      const QString file = QString("%1/introdu%2%3.png").arg(out).arg(index).arg(suffix);
+      const QImage image = window->grabWindow().scaled(int(width * scale), int(height * scale), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation);
+      const QString file = name.isEmpty() ? QString("%1/introdu%2%3.png").arg(out).arg(index).arg(suffix)
+                                          : QString("%1/%2.png").arg(out, name);
       if (!image.save(file)) {
         std::cerr << "dialbridge-guide-shots: cannot write " << file.toStdString() << "\n";
         status = 1;
@@ -135,6 +152,13 @@ int main(int argc, char** argv) {
         control->strCode = "80001";
         nav.push(control, Transition::none());
         spin(2000);
+        break;
+      }
+      case 5: {  // the running list of the demo host
+        auto list = std::make_shared<MeetListController>();
+        list->strAccount = "host";
+        nav.push(list, Transition::none());
+        spin(1500);
         break;
       }
       default: {  // booking a conference
