@@ -15,10 +15,17 @@
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
+#include "booking/AboutViewController.h"
+#include "booking/AccessCodeController.h"
 #include "booking/CreateMCodeController.h"
+#include "booking/CreateMeetController.h"
+#include "booking/SetViewController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "conference/MUnstartListController.h"
+#include "conference/MeetListController.h"
+#include "conference/MeetingController.h"
 #include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
@@ -162,14 +169,30 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
   EXPECT_TRUE(waitFor([&] { return node("btRemember")->state().checked; }));
 }
 
-// Every page of the entry screens, walked: each control a user can operate has a name.
-TEST_F(AccessibilityTest, EveryEntryPageNamesItsControls) {
+// Every page, walked with its content from the embedded gateway: each control a user can
+// operate has a name.
+TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
   auto vender = std::make_shared<VenderViewController>();
   vender->phoneModel = std::make_shared<PhoneSetModel>();
+  auto running = std::make_shared<MeetListController>();
+  running->strAccount = "host";
+  auto booked = std::make_shared<MUnstartListController>();
+  booked->strAccount = "host";
+  auto live = std::make_shared<MeetingController>();
+  live->strCode = "80001";
+  auto booking = std::make_shared<CreateMeetController>();
+  booking->strAccount = "host";
   const std::vector<std::pair<QString, std::shared_ptr<ViewController>>> pages = {
       {"CreateMCodeController", std::make_shared<CreateMCodeController>()},
       {"PhoneVenderViewController", std::make_shared<PhoneVenderViewController>()},
       {"VenderViewController", vender},
+      {"MeetListController", running},
+      {"MUnstartListController", booked},
+      {"MeetingController", live},
+      {"CreateMeetController", booking},
+      {"SetViewController", std::make_shared<SetViewController>()},
+      {"AccessCodeController", std::make_shared<AccessCodeController>()},
+      {"AboutViewController", std::make_shared<AboutViewController>()},
   };
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name.toStdString());
@@ -183,7 +206,7 @@ TEST_F(AccessibilityTest, EveryEntryPageNamesItsControls) {
       });
       return body != nullptr;
     }));
-    test::spin(400);
+    test::spin(name == "MeetingController" || name.endsWith("ListController") ? 1500 : 400);
     expectNamed(name.toUtf8().constData());
   }
 }
