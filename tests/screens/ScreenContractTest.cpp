@@ -26,6 +26,9 @@
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
 #include "conference/MeetingController.h"
+#include "contacts/CloudAddressBookController.h"
+#include "contacts/CloudOperController.h"
+#include "contacts/JDPhonesController.h"
 #include "screens/verification/PhoneVenderViewController.h"
 #include "screens/verification/VenderViewController.h"
 
@@ -136,6 +139,9 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"AboutViewController", [] { return std::make_shared<AboutViewController>(); }},
       {"HelpViewController", [] { return std::make_shared<HelpViewController>(); }},
       {"IntroduceViewController", [] { return std::make_shared<IntroduceViewController>(); }},
+      {"CloudAddressBookController", [] { return std::make_shared<CloudAddressBookController>(); }},
+      {"JDPhonesController", [] { return std::make_shared<JDPhonesController>(); }},
+      {"CloudOperController", [] { return std::make_shared<CloudOperController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {
