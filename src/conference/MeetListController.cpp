@@ -141,6 +141,7 @@ void MeetListController::openTheMeetingControl(const std::string& code) {
   if (navigationController() == nullptr) return;
   auto control = std::make_shared<MeetingController>();
   control->strCode = code;
+  control->strAccount = strAccount;
   control->delegate = std::static_pointer_cast<MeetListController>(shared_from_this());
   navigationController()->push(control);
 }

@@ -118,6 +118,9 @@ MeetingController::MeetingController() {
 
   publishAction("operTheConf:", [this](int tag) { operTheConf(tag); });
   publishAction("addPhone:", [this] { addPhone(); });
+  publishAction("openAddressBook:", [this] { openPicker(2); });
+  publishAction("openCloudAddress:", [this] { openPicker(0); });
+  publishAction("openAccountAddress:", [this] { openPicker(1); });
   publishAction("showInputView:", [this] { showInputView(); });
   publishAction("valueChanged:", [this] { valueChanged(); });
   publishAction("kickSomebody:", [this](int, const Record& argument) { kickSomebody(argument); });
@@ -138,10 +141,6 @@ MeetingController::MeetingController() {
   vInput.hidden = true;
   btAdd.enabled = false;
   tfInput.editingChangedAction = "valueChanged:";
-  // The contact pickers come with a later version; their buttons stay hidden until then.
-  btAddressBook.hidden = true;
-  btCloudAddress.hidden = true;
-  btAccountAddress.hidden = true;
 }
 
 MeetingController::~MeetingController() {
@@ -384,6 +383,27 @@ void MeetingController::finishSelectPhones(std::vector<PickedContact> picked) {
   maAddPhones_ = std::move(picked);
   isAddPhone_ = true;
   if (isVisible()) callPickedContacts();
+}
+
+void MeetingController::openPicker(int selectType) {
+  if (navigationController() == nullptr) return;
+  if (selectType == 2) Analytics::shared().event(events::kLocalContact);
+  if (selectType == 0) Analytics::shared().event(events::kCloudContact);
+  auto picker = std::make_shared<CloudAddressBookController>();
+  picker->selectType = selectType;
+  picker->controllerType = 0;
+  picker->operType = 0;
+  picker->strCode = strCode;
+  picker->strAccount = strAccount.empty() ? strCode : strAccount;
+  picker->onlinePeoples = realTimeModel_.rpOnlineUsers;
+  picker->mDelegate = std::static_pointer_cast<MeetingController>(shared_from_this());
+  navigationController()->push(picker, Transition::pushFromTop());
+}
+
+void MeetingController::finishSelecPhone(CloudAddressBookController&, const PersonList& selectPeople) {
+  std::vector<PickedContact> picked;
+  for (const auto& person : selectPeople) picked.push_back({person->name, person->phone});
+  finishSelectPhones(std::move(picked));
 }
 
 void MeetingController::callPickedContacts() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conference/MemberNameHeights.h"
+#include "contacts/CloudAddressBookController.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/EndConfModel.h"
 #include "gateway/HttpService.h"
@@ -37,7 +38,8 @@ struct PickedContact {
 class MeetingController : public ViewController,
                           public TableDataSource,
                           public HttpServiceDelegate,
-                          public CustomAlertViewDelegate {
+                          public CustomAlertViewDelegate,
+                          public CloudAddressBookControllerDelegate {
  public:
   static constexpr long kTagPoll = 1000;
   static constexpr long kTagCommand = 1002;
@@ -66,12 +68,17 @@ class MeetingController : public ViewController,
   // Set by the opener before the screen loads.
   std::string strCode;
   std::weak_ptr<MeetingControllerDelegate> delegate;
+  // The host account when opened from the running list; empty from the home screen, where
+  // the account contacts button shows the contacts kept under the code itself.
+  std::string strAccount;
 
   // The poll interval for an "updateTime" setting: "5s" or none 5, "10s" 10, else 20.
   static double pollInterval(const std::optional<std::string>& updateTime);
 
   // The contact picker's answer; the call goes out when the screen shows again.
   void finishSelectPhones(std::vector<PickedContact> picked);
+  // CloudAddressBookControllerDelegate: the picked entries, called in when the screen shows.
+  void finishSelecPhone(CloudAddressBookController& picker, const PersonList& selectPeople) override;
 
   bool isStartConf() const { return isStartConf_; }
   bool isSendingCommand() const { return isSendingCommand_; }
@@ -134,6 +141,7 @@ class MeetingController : public ViewController,
   bool canCallMembers();
   void operTheConf(int tag);
   void addPhone();
+  void openPicker(int selectType);
   void showInputView();
   void valueChanged();
   void kickSomebody(const Record& argument);

@@ -26,6 +26,10 @@
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
 #include "conference/MeetingController.h"
+#include "contacts/CloudAddressBookController.h"
+#include "contacts/CloudContactsManager.h"
+#include "contacts/CloudOperController.h"
+#include "contacts/JDPhonesController.h"
 #include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
@@ -182,6 +186,22 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
   live->strCode = "80001";
   auto booking = std::make_shared<CreateMeetController>();
   booking->strAccount = "host";
+  // The picker with kept contacts (one without a name), the cloud menu and the fetch screen.
+  CloudContactsManager::shareStance().saveAccountContactsWith(
+      CloudContactsManager::changeContactsModel(
+          Json::array({Json{{"userId", "1"}, {"userName", "Alice"}, {"telephone", "13800000001"}},
+                       Json{{"userId", "2"}, {"userName", " "}, {"telephone", "13800000002"}}})),
+      "host");
+  auto picker = std::make_shared<CloudAddressBookController>();
+  picker->selectType = 1;
+  picker->strAccount = "host";
+  picker->strCode = "80001";
+  auto menu = std::make_shared<CloudOperController>();
+  menu->selectType = 1;
+  menu->strAccount = "host";
+  auto fetch = std::make_shared<JDPhonesController>();
+  fetch->selectType = 1;
+  fetch->strAccount = "host";
   const std::vector<std::pair<QString, std::shared_ptr<ViewController>>> pages = {
       {"CreateMCodeController", std::make_shared<CreateMCodeController>()},
       {"PhoneVenderViewController", std::make_shared<PhoneVenderViewController>()},
@@ -193,6 +213,9 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
       {"SetViewController", std::make_shared<SetViewController>()},
       {"AccessCodeController", std::make_shared<AccessCodeController>()},
       {"AboutViewController", std::make_shared<AboutViewController>()},
+      {"CloudAddressBookController", picker},
+      {"CloudOperController", menu},
+      {"JDPhonesController", fetch},
   };
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name.toStdString());

@@ -233,5 +233,34 @@ TEST_F(ContactPickerTest, AnEmptyCloudListShowsTheNoticeInsteadOfTheTable) {
   EXPECT_TRUE(picker.tbContacts.hidden);
 }
 
+TEST_F(ContactPickerTest, BottomMenuSlidesAndOpensTheCloudScreens) {
+  auto& picker = open(1);
+  picker.invoke("showBottomMenuView:");
+  EXPECT_FALSE(picker.vMenu.hidden);
+  EXPECT_TRUE(picker.btCommit.hidden);
+  EXPECT_FALSE(picker.isShowMenuView()) << "set when the slide ends";
+  home.loop().advance(CloudAddressBookController::kMenuSlide);
+  EXPECT_TRUE(picker.isShowMenuView());
+  picker.invoke("showBottomMenuView:");
+  EXPECT_FALSE(picker.isShowMenuView());
+  EXPECT_TRUE(picker.btCommit.hidden) << "the commit button comes back when the slide ends";
+  home.loop().advance(CloudAddressBookController::kMenuSlide);
+  EXPECT_FALSE(picker.btCommit.hidden);
+
+  const struct {
+    const char* action;
+    const char* screen;
+  } cases[] = {{"openCloudView:", "JDPhonesController"}, {"updateContacts:", "CloudOperController"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    picker.invoke("showBottomMenuView:");
+    picker.invoke(c.action);
+    EXPECT_TRUE(picker.vMenu.hidden);
+    ASSERT_EQ(nav->top()->className(), c.screen);
+    nav->pop();
+    ASSERT_EQ(nav->top(), &picker);
+  }
+}
+
 }  // namespace
 }  // namespace dialbridge

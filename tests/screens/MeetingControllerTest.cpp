@@ -2,9 +2,11 @@
 
 #include "ScreenTest.h"
 #include "conference/MeetingController.h"
+#include "contacts/CloudContactsManager.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/IdleTimer.h"
 #include "platform/TextMetrics.h"
+#include "platform/ui/TextFormat.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/UIWaitView.h"
 
@@ -311,6 +313,44 @@ TEST_F(MeetingControllerTest, PickedContactsAreCalledWhenTheScreenShowsAgain) {
   nav->pop();
   ASSERT_EQ(http.count(), 2u);
   EXPECT_EQ(field(http.last(), "telephone"), "Li:010123|Wang:456");
+}
+
+TEST_F(MeetingControllerTest, ContactButtonsOpenThePickerAndPickedNumbersAreCalledIn) {
+  // Kept for the code: one member already in the call, two others; none kept for an account.
+  CloudContactsManager::shareStance().saveCodeContactsWith(
+      CloudContactsManager::changeContactsModel(
+          Json::array({Json{{"userId", "a"}, {"userName", "Li"}, {"telephone", "1391"}},
+                       Json{{"userId", "b"}, {"userName", "Zhao"}, {"telephone", "13800000002"}},
+                       Json{{"userId", "c"}, {"userName", "Qian"}, {"telephone", "13800000003"}}})),
+      kCode);
+  const struct {
+    const char* action;
+    int selectType;
+    std::size_t rows;  // the member in the call is left out of the code list only
+  } cases[] = {{"openCloudAddress:", 0, 2}, {"openAccountAddress:", 1, 3}, {"openAddressBook:", 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    http.clear();
+    MeetingController& screen = openRunning(running({member("1", "Li")}));
+    EXPECT_FALSE(
+        screen.button(c.action == std::string("openAddressBook:") ? "btAddressBook" : "btCloudAddress")->hidden);
+    screen.invoke(c.action);
+    auto* picker = dynamic_cast<CloudAddressBookController*>(nav->top());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectType, c.selectType);
+    EXPECT_EQ(picker->controllerType, 0);
+    EXPECT_EQ(picker->strAccount, kCode) << "from the home screen: the code's own kept contacts";
+    EXPECT_EQ(picker->allDatasCount(), static_cast<int>(c.rows));
+    if (c.selectType != 0) continue;
+    picker->tableSelectRow("tbContacts", 0, 0, "c/13800000003");
+    picker->tableSelectRow("tbContacts", 0, 0, "b/13800000002");
+    EXPECT_EQ(picker->btCommit.title,
+              formatText(text("addressbk_btn_select"), {text("addressbk_btn_call"), std::string("2")}));
+    picker->invoke("finishSelect:");
+    ASSERT_EQ(nav->top(), &screen);
+    EXPECT_EQ(field(http.last(), "command"), "Command_TORVAN_CallMember");
+    EXPECT_EQ(field(http.last(), "telephone"), "Qian:13800000003|Zhao:13800000002");
+  }
 }
 
 TEST_F(MeetingControllerTest, MemberActionsSwitchStatesAndMissGoneMembers) {

@@ -11,7 +11,9 @@ Item {
     required property T.AbstractButton button
     property color color
 
-    implicitWidth: content.implicitWidth
+    // From the text's own width, not the row's: the row holds the elided text, which would
+    // keep a button as narrow as its first title when a longer one comes.
+    implicitWidth: (glyph.visible ? glyph.width + content.spacing : 0) + (label.visible ? label.implicitWidth : 0)
     implicitHeight: content.implicitHeight
 
     Row {
@@ -27,6 +29,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
+            id: label
             visible: root.button.text.length > 0 && root.button.display !== T.AbstractButton.IconOnly
             text: root.button.text
             font: root.button.font

@@ -8,7 +8,8 @@ import Dialbridge
 // section of the letter under the finger. Each letter is also a button for the keyboard.
 Item {
     id: root
-    required property TableModel table
+    // The list's TableModel (as screen.table() hands it out).
+    required property var table
     required property ListView list
     readonly property var titles: table.sectionIndexTitles
 
@@ -32,14 +33,16 @@ Item {
                 id: letter
                 required property string modelData
                 required property int index
+                // The search symbol goes back to the top of the list.
+                readonly property string shown: modelData === "{search}" ? "\u2191" : modelData
                 width: root.width
                 height: Math.max(12, Math.min(18, (root.height - 8) / Math.max(1, root.titles.length)))
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData
+                Accessible.name: shown
                 onClicked: root.jump(index)
                 contentItem: Label {
-                    text: letter.modelData
+                    text: letter.shown
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 11

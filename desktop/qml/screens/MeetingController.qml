@@ -129,48 +129,58 @@ ScreenPage {
                     color: page.Material.dividerColor
                 }
             }
-            RowLayout {
+            ColumnLayout {
                 anchors.fill: parent
                 spacing: 4
-                IconButton {
-                    objectName: "btKey"
-                    visible: !page.o.btKey.hidden
-                    iconName: "call_phone.svg"
-                    accessibleName: page.o.tfInput.placeholder
-                    checkable: false
-                    highlighted: page.props.inputShown === true
-                    onClicked: page.screen.invoke("showInputView:", page.o.btKey.tag)
+                // The contact pickers wrap onto a second line rather than being cut.
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btAddressBook"
+                        actionName: "openAddressBook:"
+                        text: App.text("addressbk_label_title2")
+                        flat: true
+                    }
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btCloudAddress"
+                        actionName: "openCloudAddress:"
+                        text: App.text("addressbk_label_title0")
+                        flat: true
+                    }
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btAccountAddress"
+                        actionName: "openAccountAddress:"
+                        text: App.text("addressbk_label_title1")
+                        flat: true
+                    }
                 }
-                // The contact pickers: shown once the controller offers them.
-                OutletButton {
-                    screen: page.screen
-                    outletName: "btAddressBook"
-                    actionName: "openAddressBook:"
-                    text: App.text("addressbk_label_title2")
-                    flat: true
-                }
-                OutletButton {
-                    screen: page.screen
-                    outletName: "btCloudAddress"
-                    actionName: "openCloudAddress:"
-                    text: App.text("addressbk_label_title0")
-                    flat: true
-                }
-                OutletButton {
-                    screen: page.screen
-                    outletName: "btAccountAddress"
-                    actionName: "openAccountAddress:"
-                    text: App.text("addressbk_label_title1")
-                    flat: true
-                }
-                Item { Layout.fillWidth: true }
-                OutletButton {
-                    screen: page.screen
-                    outletName: "btEnd"
-                    actionName: "endMeeting:"
-                    kind: "danger"
-                    icon.source: App.image("call_end.svg")
-                    Layout.preferredWidth: 140
+                RowLayout {
+                    spacing: 4
+                    Layout.fillWidth: true
+                    IconButton {
+                        objectName: "btKey"
+                        visible: !page.o.btKey.hidden
+                        iconName: "call_phone.svg"
+                        accessibleName: page.o.tfInput.placeholder
+                        checkable: false
+                        highlighted: page.props.inputShown === true
+                        onClicked: page.screen.invoke("showInputView:", page.o.btKey.tag)
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    OutletButton {
+                        screen: page.screen
+                        outletName: "btEnd"
+                        actionName: "endMeeting:"
+                        kind: "danger"
+                        icon.source: App.image("call_end.svg")
+                        Layout.preferredWidth: 140
+                    }
                 }
             }
         }

@@ -1,0 +1,112 @@
+// Cloud contacts and calling picked contacts in, against the simulated gateway through the
+// real libcurl transport.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/LocalizationManager.h"
+#include "conference/MeetingController.h"
+#include "contacts/CloudAddressBookController.h"
+#include "contacts/CloudContactsManager.h"
+#include "contacts/JDPhonesController.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/HttpClient.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Presenter.h"
+#include "simulator/GatewayServer.h"
+#include "support/TempHome.h"
+#include "widgets/UIWaitView.h"
+
+namespace dialbridge {
+namespace {
+
+class RootScreen : public ViewController {
+ public:
+  std::string className() const override { return "RootScreen"; }
+};
+
+class ContactsIntegrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(HttpClient::shared(), nullptr) << "the real transport is under test";
+    Presenter::shared().reset();
+    SettingsStore& store = SettingsStore::standard();
+    store.set("LocalLanguage", "en");
+    store.set("UUIDKEY", "6F9619FF-8B86-4011-B42D-00C04FC964FF");
+    LocalizationManager::shareManager().reloadLanguage();
+
+    sim::GatewayServer::Options options;
+    VirtualLoop* loop = &home.loop();
+    options.service.clock = [loop] { return loop->now(); };
+    options.service.churnInterval = 0;  // nobody comes or goes but those the test calls
+    options.threads = 4;
+    server = std::make_unique<sim::GatewayServer>(options);
+    ASSERT_NE(server->start(0), 0);
+    GatewayEndpoint::setBaseUrl(server->baseUrl());
+    callInDelay = options.service.callInDelay;
+    nav = std::make_unique<NavigationController>(std::make_shared<RootScreen>());
+  }
+  void TearDown() override {
+    nav.reset();
+    server->stop();
+    Presenter::shared().reset();
+  }
+
+  bool runUntil(const std::function<bool()>& done) { return home.loop().runUntil(done, 10.0); }
+  static bool inCall(const MeetingController& control, const std::string& telephone) {
+    const auto& online = control.realTimeModel().rpOnlineUsers;
+    return std::any_of(online.begin(), online.end(),
+                       [&](const OnlineUserInfo& m) { return m.strTelephone == telephone; });
+  }
+
+  test::TempHome home;
+  std::unique_ptr<sim::GatewayServer> server;
+  std::unique_ptr<NavigationController> nav;
+  double callInDelay = 0;
+};
+
+TEST_F(ContactsIntegrationTest, KeptAccountContactsArePickedAndJoinTheConference) {
+  // Fetch the account's contacts and keep three.
+  auto fetch = std::make_shared<JDPhonesController>();
+  fetch->selectType = 1;
+  fetch->strAccount = "host";
+  nav->push(fetch);
+  ASSERT_TRUE(runUntil([&] { return !fetch->waitView()->isShown(); }));
+  ASSERT_EQ(Presenter::shared().topAlert(), nullptr) << Presenter::shared().topAlert()->message();
+  EXPECT_EQ(fetch->allDatasCount(), 12);
+  for (const char* key : {"c-host-03/13800138003", "c-host-04/13800138004", "c-host-11/13800138011"})
+    ASSERT_TRUE(fetch->tableSelectRow("tbContacts", 0, 0, key)) << key;
+  fetch->invoke("finishSelect:");
+  ASSERT_NE(Presenter::shared().topAlert(), nullptr);
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("addressbk_note5"));
+  Presenter::shared().topAlert()->answer(0);
+  ASSERT_EQ(nav->count(), 1);
+
+  // Live control on 80001 as the running list opens it; the account button lists the three kept contacts.
+  auto control = std::make_shared<MeetingController>();
+  control->strCode = "80001";
+  control->strAccount = "host";
+  nav->push(control);
+  home.loop().advance(0);
+  ASSERT_TRUE(runUntil([&] { return control->isStartConf(); }));
+  ASSERT_FALSE(inCall(*control, "13800138004"));
+  control->invoke("openAccountAddress:");
+  auto* picker = dynamic_cast<CloudAddressBookController*>(nav->top());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->allDatasCount(), 5) << "one row per kept number";
+  ASSERT_TRUE(picker->tableSelectRow("tbContacts", 0, 0, "c-host-04/13800138004"));
+  ASSERT_TRUE(picker->tableSelectRow("tbContacts", 0, 0, "c-host-11/13800138011"));
+  picker->invoke("finishSelect:");
+  ASSERT_EQ(nav->top(), control.get());
+  ASSERT_TRUE(control->isSendingCommand());
+  ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
+  EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
+
+  // They join once the call-in has gone through, seen by a later poll.
+  home.loop().advance(callInDelay + MeetingController::pollInterval(std::nullopt));
+  EXPECT_TRUE(runUntil([&] { return inCall(*control, "13800138004") && inCall(*control, "13800138011"); }));
+}
+
+}  // namespace
+}  // namespace dialbridge
