@@ -74,6 +74,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_password", {"Password", "密码"}},
       {"desktop_phone", {"Phone number", "手机号码"}},
       {"desktop_empty_list", {"No meeting codes yet", "还没有会议号"}},
+      {"desktop_no_contacts", {"No contacts in this list yet", "此列表中还没有联系人"}},
       {"desktop_introduction", {"Introduction", "使用介绍"}},
       {"desktop_call_dialing", {"Calling…", "正在呼叫…"}},
       {"desktop_call_connected", {"Connected", "通话中"}},

@@ -46,18 +46,31 @@ ScreenPage {
                 Accessible.name: page.titleText
             }
 
-            Image {
-                objectName: "ivEmpty"
+            Column {
                 anchors.centerIn: parent
-                width: Math.min(parent.width - 64, 180)
-                height: width
+                width: parent.width - 64
+                spacing: Theme.margin
                 visible: !page.o.ivEmpty.hidden
-                source: visible && page.o.ivEmpty.imageNameUrl ? page.o.ivEmpty.imageNameUrl : ""
-                sourceSize.width: 360
-                sourceSize.height: 360
-                fillMode: Image.PreserveAspectFit
-                Accessible.role: Accessible.Graphic
-                Accessible.name: page.titleText
+                Image {
+                    objectName: "ivEmpty"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 180)
+                    height: width
+                    visible: String(source).length > 0
+                    source: parent.visible && page.o.ivEmpty.imageNameUrl ? page.o.ivEmpty.imageNameUrl : ""
+                    sourceSize.width: 360
+                    sourceSize.height: 360
+                    fillMode: Image.PreserveAspectFit
+                    Accessible.ignored: true
+                }
+                Label {
+                    objectName: "emptyText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: App.text("desktop_no_contacts")
+                    color: page.Material.hintTextColor
+                }
             }
         }
 

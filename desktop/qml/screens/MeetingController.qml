@@ -132,13 +132,18 @@ ScreenPage {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 4
-                // The contact pickers wrap onto a second line rather than being cut.
-                Flow {
+                // The contact pickers side by side in a smaller type; on a narrow window they
+                // share the row and elide.
+                RowLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: 0
                     OutletButton {
                         screen: page.screen
                         outletName: "btAddressBook"
+                        font.pixelSize: Theme.fontSmall
+                        leftPadding: 3
+                        rightPadding: 3
+                        Layout.fillWidth: true
                         actionName: "openAddressBook:"
                         text: App.text("addressbk_label_title2")
                         flat: true
@@ -146,6 +151,10 @@ ScreenPage {
                     OutletButton {
                         screen: page.screen
                         outletName: "btCloudAddress"
+                        font.pixelSize: Theme.fontSmall
+                        leftPadding: 3
+                        rightPadding: 3
+                        Layout.fillWidth: true
                         actionName: "openCloudAddress:"
                         text: App.text("addressbk_label_title0")
                         flat: true
@@ -153,6 +162,10 @@ ScreenPage {
                     OutletButton {
                         screen: page.screen
                         outletName: "btAccountAddress"
+                        font.pixelSize: Theme.fontSmall
+                        leftPadding: 3
+                        rightPadding: 3
+                        Layout.fillWidth: true
                         actionName: "openAccountAddress:"
                         text: App.text("addressbk_label_title1")
                         flat: true
