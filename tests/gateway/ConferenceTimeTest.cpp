@@ -7,30 +7,12 @@
 #include <string>
 
 #include "gateway/ConferenceTime.h"
+#include "support/Zone.h"
 
 namespace dialbridge {
 namespace {
 
-// Sets TZ for the test's lifetime.
-class Zone {
- public:
-  explicit Zone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~Zone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using test::Zone;
 
 constexpr double kNoonInShanghai = 1772424000;  // 2026-03-02 12:00:00 +08:00 (04:00 UTC)
 

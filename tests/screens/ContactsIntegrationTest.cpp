@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "GatewayTest.h"
 #include "app/LocalizationManager.h"
 #include "conference/MeetingController.h"
 #include "contacts/CloudAddressBookController.h"
@@ -21,49 +22,13 @@
 namespace dialbridge {
 namespace {
 
-class RootScreen : public ViewController {
- public:
-  std::string className() const override { return "RootScreen"; }
-};
-
-class ContactsIntegrationTest : public ::testing::Test {
+class ContactsIntegrationTest : public test::GatewayTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(HttpClient::shared(), nullptr) << "the real transport is under test";
-    Presenter::shared().reset();
-    SettingsStore& store = SettingsStore::standard();
-    store.set("LocalLanguage", "en");
-    store.set("UUIDKEY", "6F9619FF-8B86-4011-B42D-00C04FC964FF");
-    LocalizationManager::shareManager().reloadLanguage();
-
-    sim::GatewayServer::Options options;
-    VirtualLoop* loop = &home.loop();
-    options.service.clock = [loop] { return loop->now(); };
-    options.service.churnInterval = 0;  // nobody comes or goes but those the test calls
-    options.threads = 4;
-    server = std::make_unique<sim::GatewayServer>(options);
-    ASSERT_NE(server->start(0), 0);
-    GatewayEndpoint::setBaseUrl(server->baseUrl());
-    callInDelay = options.service.callInDelay;
-    nav = std::make_unique<NavigationController>(std::make_shared<RootScreen>());
-  }
-  void TearDown() override {
-    nav.reset();
-    server->stop();
-    Presenter::shared().reset();
-  }
-
-  bool runUntil(const std::function<bool()>& done) { return home.loop().runUntil(done, 10.0); }
   static bool inCall(const MeetingController& control, const std::string& telephone) {
     const auto& online = control.realTimeModel().rpOnlineUsers;
     return std::any_of(online.begin(), online.end(),
                        [&](const OnlineUserInfo& m) { return m.strTelephone == telephone; });
   }
-
-  test::TempHome home;
-  std::unique_ptr<sim::GatewayServer> server;
-  std::unique_ptr<NavigationController> nav;
-  double callInDelay = 0;
 };
 
 TEST_F(ContactsIntegrationTest, KeptAccountContactsArePickedAndJoinTheConference) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "GatewayTest.h"
 #include "app/LocalizationManager.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
@@ -22,55 +23,16 @@
 namespace dialbridge {
 namespace {
 
-class RootScreen : public ViewController {
- public:
-  std::string className() const override { return "RootScreen"; }
-};
-
-class MeetingIntegrationTest : public ::testing::Test {
+class MeetingIntegrationTest : public test::GatewayTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(HttpClient::shared(), nullptr) << "the real transport is under test";
-    Presenter::shared().reset();
-    SettingsStore& store = SettingsStore::standard();
-    store.set("LocalLanguage", "en");
-    store.set("UUIDKEY", "6F9619FF-8B86-4011-B42D-00C04FC964FF");
-    LocalizationManager::shareManager().reloadLanguage();
-    MAccountManager::resetShared();
-
-    sim::GatewayServer::Options options;
-    VirtualLoop* loop = &home.loop();
-    options.service.clock = [loop] { return loop->now(); };
-    options.service.churnInterval = 0;  // nobody comes or goes but those the test moves
-    options.threads = 4;
-    server = std::make_unique<sim::GatewayServer>(options);
-    ASSERT_NE(server->start(0), 0);
-    GatewayEndpoint::setBaseUrl(server->baseUrl());
-  }
-  void TearDown() override {
-    nav.reset();
-    server->stop();
-    Presenter::shared().reset();
-  }
-
-  bool runUntil(const std::function<bool()>& done) { return home.loop().runUntil(done, 10.0); }
-  template <typename Screen>
-  Screen* topAs() {
-    return dynamic_cast<Screen*>(nav->top());
-  }
   static std::vector<std::string> names(const std::vector<OnlineUserInfo>& members) {
     std::vector<std::string> out;
     for (const auto& m : members) out.push_back(m.strUserName);
     return out;
   }
-
-  test::TempHome home;
-  std::unique_ptr<sim::GatewayServer> server;
-  std::unique_ptr<NavigationController> nav;
 };
 
 TEST_F(MeetingIntegrationTest, HostControlsTheRunningConferenceFromTheList) {
-  nav = std::make_unique<NavigationController>(std::make_shared<RootScreen>());
   auto login = std::make_shared<LoginController>();
   nav->push(login);
   login->setText("tfUser", "host");
