@@ -48,6 +48,10 @@ QString DemoPhone::ownNumber() const {
   return phone == kUnboundPhone ? QString() : QString::fromStdString(phone);
 }
 
+bool DemoPhone::sendText(const std::vector<std::string>& numbers, const std::string& body) {
+  return service_.phoneTexted(phoneNumber(), numbers, body);
+}
+
 void DemoPhone::dial(const std::string& telUrl) {
   std::string number = telUrl.rfind("tel:", 0) == 0 ? telUrl.substr(4) : telUrl;
   if (number.rfind("//", 0) == 0) number = number.substr(2);

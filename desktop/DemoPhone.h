@@ -64,6 +64,8 @@ class DemoPhone : public QObject, public Telephony {
 
   // This phone's number on the simulator's line.
   std::string phoneNumber() const;
+  // Sends a text message to each number over the simulator's line; false when it could not.
+  bool sendText(const std::vector<std::string>& numbers, const std::string& body);
 
   // Leaves the call screen for the app (the call goes on).
   Q_INVOKABLE void returnToApp();

@@ -18,6 +18,7 @@
 #include "PasswordAccessible.h"
 #include "PresenterModel.h"
 #include "QtMainLoop.h"
+#include "QtPasteboard.h"
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
 #include "ScreenSaverIdleTimer.h"
@@ -31,7 +32,9 @@
 #include "gateway/CurlHttpClient.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Log.h"
+#include "platform/MessageComposer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Pasteboard.h"
 #include "platform/Paths.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
@@ -93,6 +96,16 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_in_call", {"In the call", "会议中"}},
       {"desktop_left_call", {"Left the call", "已离开"}},
       {"desktop_chairperson", {"Chairperson", "主持人"}},
+      {"desktop_remove_recipient", {"Remove %1", "移除 %1"}},
+      {"desktop_done", {"Done", "完成"}},
+      {"desktop_sms_title", {"Text message", "短信"}},
+      {"desktop_sms_to", {"To", "收件人"}},
+      {"desktop_sms_message", {"Message", "内容"}},
+      {"desktop_sms_copy", {"Copy message", "复制内容"}},
+      {"desktop_sms_copied",
+       {"The message is on the clipboard: paste it into your messaging app.", "短信内容已复制，可粘贴到短信应用中。"}},
+      {"desktop_sms_open", {"Open in messaging app", "在短信应用中打开"}},
+      {"desktop_sms_demo_send", {"Send from the demo phone", "用演示电话发送"}},
   };
   return texts;
 }
@@ -121,6 +134,10 @@ DesktopApp::~DesktopApp() {
   if (languageObserver_ != 0) NotificationCenter::defaultCenter().remove(languageObserver_);
   UrlOpener::setShared(nullptr);
   urlOpener_.reset();
+  MessageComposer::setShared(nullptr);
+  delete composer_;
+  Pasteboard::setGeneral(nullptr);
+  pasteboard_.reset();
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -184,6 +201,9 @@ bool DesktopApp::start() {
   IdleTimer::setShared(idleTimer_.get());
   urlOpener_ = std::make_unique<DesktopUrlOpener>();
   UrlOpener::setShared(urlOpener_.get());
+  pasteboard_ = std::make_unique<QtPasteboard>();
+  Pasteboard::setGeneral(pasteboard_.get());
+  installMessageComposer();
   // A language switched in the settings re-texts the window's own parts at once.
   languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
     QTimer::singleShot(0, this, [this] {
@@ -264,6 +284,24 @@ void DesktopApp::installTelephony() {
     systemTelephony_ = std::make_unique<DesktopTelephony>();
     Telephony::setShared(systemTelephony_.get());
   }
+}
+
+void DesktopApp::installMessageComposer() {
+  DesktopMessageComposer::Handoff handoff;
+  if (phone_ != nullptr) {
+    // The demo phone sends it over the simulator's line.
+    handoff = [phone = phone_](const std::vector<std::string>& recipients, const std::string& body) {
+      return phone->sendText(recipients, body) ? MessageComposer::kSent : MessageComposer::kFailed;
+    };
+  } else {
+    // A messaging program takes it from here; whether it is sent is up to the user there.
+    handoff = [](const std::vector<std::string>& recipients, const std::string& body) {
+      return openWithSystem(DesktopMessageComposer::smsUrl(recipients, body)) ? MessageComposer::kUnknown
+                                                                              : MessageComposer::kFailed;
+    };
+  }
+  composer_ = new DesktopMessageComposer(std::move(handoff), this);
+  MessageComposer::setShared(composer_);
 }
 
 void DesktopApp::buildRootScreen() {

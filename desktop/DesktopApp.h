@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DemoPhone.h"
+#include "DesktopMessageComposer.h"
 #include "DesktopOptions.h"
 
 class QQuickWindow;
@@ -25,6 +26,7 @@ class DesktopUrlOpener;
 class NavigationController;
 class NavigationModel;
 class PresenterModel;
+class QtPasteboard;
 class QtMainLoop;
 class SecretStore;
 namespace sim {
@@ -44,6 +46,8 @@ class DesktopApp : public QObject {
   QML_SINGLETON
   // The demo telephone of the embedded gateway; null with a real gateway.
   Q_PROPERTY(dialbridge::DemoPhone* phone READ phone CONSTANT)
+  // The text-message composer's dialog.
+  Q_PROPERTY(dialbridge::DesktopMessageComposer* composer READ composer CONSTANT)
   Q_PROPERTY(bool demo READ demo CONSTANT)
   Q_PROPERTY(QString gateway READ gateway CONSTANT)
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)
@@ -83,6 +87,7 @@ class DesktopApp : public QObject {
   NavigationModel* navigationModel() const { return navigationModel_; }
   PresenterModel* presenterModel() const { return presenterModel_; }
   DemoPhone* phone() const { return phone_; }
+  DesktopMessageComposer* composer() const { return composer_; }
   sim::GatewayServer* simulator() const { return simulator_.get(); }
   AppDelegate& delegate() const { return *delegate_; }
 
@@ -92,6 +97,7 @@ class DesktopApp : public QObject {
  private:
   void selectGateway();
   void installTelephony();
+  void installMessageComposer();
   void buildRootScreen();
 
   DesktopOptions options_;
@@ -103,6 +109,8 @@ class DesktopApp : public QObject {
   std::unique_ptr<DesktopTelephony> systemTelephony_;
   std::unique_ptr<ScreenSaverIdleTimer> idleTimer_;
   std::unique_ptr<DesktopUrlOpener> urlOpener_;
+  std::unique_ptr<QtPasteboard> pasteboard_;
+  DesktopMessageComposer* composer_ = nullptr;  // a child of this
   std::uint64_t languageObserver_ = 0;
   DemoPhone* phone_ = nullptr;  // a child of this
   std::unique_ptr<AppDelegate> delegate_;

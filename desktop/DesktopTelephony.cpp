@@ -10,7 +10,7 @@ namespace dialbridge {
 bool openWithSystem(const std::string& url) {
   const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = target.scheme();
-  if (!target.isValid() || (scheme != "tel" && scheme != "http" && scheme != "https")) {
+  if (!target.isValid() || (scheme != "tel" && scheme != "sms" && scheme != "http" && scheme != "https")) {
     Log::debug("not opening " + url);
     return false;
   }

@@ -19,7 +19,7 @@ class DesktopUrlOpener : public UrlOpener {
   bool open(const std::string& url) override;
 };
 
-// Hands a web or "tel:" address to the system (QDesktopServices). False when nothing took it.
+// Hands a web, "tel:" or "sms:" address to the system (QDesktopServices). False when nothing took it.
 bool openWithSystem(const std::string& url);
 
 }  // namespace dialbridge

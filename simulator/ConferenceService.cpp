@@ -54,6 +54,18 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 // The start of a text quoted back in a reply's "desc".
+// The start of a text on one line (line breaks become spaces), cut between characters.
+std::string oneLineExcerpt(const std::string& text) {
+  constexpr std::size_t kMax = 60;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (out.size() >= kMax && (c & 0xC0) != 0x80) return out + "...";
+    out += c == '\n' || c == '\r' || c == '\t' ? ' ' : text[i];
+  }
+  return out;
+}
+
 std::string excerpt(const std::string& text) { return text.size() <= 40 ? text : text.substr(0, 40) + "..."; }
 
 bool isAbsent(const std::string& value) { return value.empty() || value == "(null)"; }
@@ -849,6 +861,30 @@ void ConferenceService::hangUpPhone(const std::string& phone) {
 }
 
 // --- What the service sent ---
+
+bool ConferenceService::phoneTexted(const std::string& phone, const std::vector<std::string>& numbers,
+                                    const std::string& body) {
+  std::vector<std::string> to;
+  for (const std::string& number : numbers) {
+    const auto normalized = normalizePhone(number);
+    if (!normalized || to.size() >= kMaxCallees) return false;
+    to.push_back(*normalized);
+  }
+  if (to.empty()) return false;
+  std::lock_guard lock(mutex_);
+  const double t = now();
+  for (const std::string& number : to) {
+    texts_.push_back({phone, number, body, t});
+    if (texts_.size() > kMaxOutbox) texts_.pop_front();
+    log("text from " + phone + " to " + number + ": " + oneLineExcerpt(body));
+  }
+  return true;
+}
+
+std::vector<TextMessage> ConferenceService::texts() const {
+  std::lock_guard lock(mutex_);
+  return {texts_.begin(), texts_.end()};
+}
 
 std::vector<Mail> ConferenceService::outbox() const {
   std::lock_guard lock(mutex_);

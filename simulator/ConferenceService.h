@@ -99,6 +99,14 @@ struct Mail {
   double sentAt = 0;
 };
 
+// One text message a phone on the line sent.
+struct TextMessage {
+  std::string from;
+  std::string to;
+  std::string body;
+  double sentAt = 0;
+};
+
 // A phone's call on the simulated phone line.
 enum class LineState { None, Dialing, Incoming, Connected, Disconnected };
 
@@ -212,9 +220,15 @@ class ConferenceService {
   // Ends this phone's call; a member on it leaves the conference.
   void hangUpPhone(const std::string& phone);
 
+  // This phone sends the text to each number, one message per number, each logged on one
+  // line. False (nothing sent) when a number is not a phone number or there is none.
+  bool phoneTexted(const std::string& phone, const std::vector<std::string>& numbers, const std::string& body);
+
   // --- What the service sent ---
 
   std::vector<Mail> outbox() const;
+  // The text messages phones sent, oldest first (the latest 200).
+  std::vector<TextMessage> texts() const;
   // The latest log lines, oldest first (at most 200 kept).
   std::vector<std::string> logLines() const;
 
@@ -313,6 +327,7 @@ class ConferenceService {
   std::map<std::string, Verification> verifications_;  // by respSerialId
   std::map<std::string, std::string> latestCodes_;     // telephone -> respSerialId
   std::deque<Mail> outbox_;
+  std::deque<TextMessage> texts_;
   std::deque<std::string> logLines_;
   int nextMemberId_ = 1001;
   int nextSerialNo_ = 1;

@@ -174,6 +174,17 @@ ApplicationWindow {
         }
     }
 
+    // The text-message composer, built when it first shows.
+    Loader {
+        id: composerLoader
+        active: false
+        source: "overlays/MessageComposerDialog.qml"
+        Connections {
+            target: App.composer
+            function onChanged() { composerLoader.active = true }
+        }
+    }
+
     // The demo phone (embedded gateway only): its banners and its call screen, built when
     // the phone first rings or calls.
     Loader {

@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
+#include "contacts/MessageViewController.h"
 #include "platform/Analytics.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
@@ -80,9 +81,13 @@ void MNoticeController::chose(int tag, int buttonIndex) {
   if (buttonIndex != 0 && buttonIndex != 1) return;
   Analytics::shared().event(buttonIndex == 0 ? events::kSendMessage : events::kSendEmail);
   peopleType_ = tag - kTagHost;
-  // The invitation screen (MessageViewController with operType, peopleType, strAccount and
-  // the conference) comes with a later version.
-  showUnavailable();
+  if (navigationController() == nullptr) return;
+  auto invitation = std::make_shared<MessageViewController>();
+  invitation->operType = buttonIndex;
+  invitation->peopleType = peopleType_;
+  invitation->strAccount = strAccount;
+  invitation->conference = conference;
+  navigationController()->push(invitation);
 }
 
 void MNoticeController::back() {

@@ -9,6 +9,4 @@ std::shared_ptr<AlertView> showNoticeWithKey(const char* messageKey, AlertView::
                                std::move(onAnswer));
 }
 
-std::shared_ptr<AlertView> showUnavailable() { return showNoticeWithKey(localizationKey("other_unavailable")); }
-
 }  // namespace dialbridge

@@ -11,10 +11,6 @@ namespace dialbridge {
 // Mark the key with localizationKey so the language-table test sees it.
 std::shared_ptr<AlertView> showNoticeWithKey(const char* messageKey, AlertView::Answer onAnswer = {});
 
-// Stands where a screen opens another that this version does not have yet: a notice that
-// the part is not available.
-std::shared_ptr<AlertView> showUnavailable();
-
 // The one gateway exchange a screen keeps in flight. Going away (or detach()) clears the
 // exchange's delegate and cancels it, so no reply reaches a screen that is gone.
 class PendingRequest {

@@ -30,6 +30,7 @@
 #include "contacts/CloudContactsManager.h"
 #include "contacts/CloudOperController.h"
 #include "contacts/JDPhonesController.h"
+#include "contacts/MessageViewController.h"
 #include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
@@ -202,6 +203,9 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
   auto fetch = std::make_shared<JDPhonesController>();
   fetch->selectType = 1;
   fetch->strAccount = "host";
+  auto invitation = std::make_shared<MessageViewController>();
+  invitation->operType = 1;
+  invitation->conference.strConferenceId = "80001";
   const std::vector<std::pair<QString, std::shared_ptr<ViewController>>> pages = {
       {"CreateMCodeController", std::make_shared<CreateMCodeController>()},
       {"PhoneVenderViewController", std::make_shared<PhoneVenderViewController>()},
@@ -216,6 +220,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
       {"CloudAddressBookController", picker},
       {"CloudOperController", menu},
       {"JDPhonesController", fetch},
+      {"MessageViewController", invitation},
   };
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name.toStdString());
@@ -229,6 +234,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
       });
       return body != nullptr;
     }));
+    if (page == invitation) invitation->setText("tfPhone", "li@example.cn,");  // a chip
     test::spin(name == "MeetingController" || name.endsWith("ListController") ? 1500 : 400);
     expectNamed(name.toUtf8().constData());
   }

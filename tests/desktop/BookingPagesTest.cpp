@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DesktopApp.h"
+#include "DesktopMessageComposer.h"
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
@@ -20,9 +21,12 @@
 #include "conference/HomeController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "contacts/MessageViewController.h"
+#include "platform/Pasteboard.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "simulator/GatewayServer.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -171,6 +175,59 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   EXPECT_EQ(textOf("number0").toStdString(), notice->conference.strConferenceId);
   ASSERT_TRUE(click(window_, "back:"));
   EXPECT_TRUE(settledOn("ListStandIn"));
+}
+
+// An invitation by text message: the number typed becomes a chip, the composer shows the
+// recipients and the text, copies it, and the demo phone sends it over the simulator's line.
+TEST_F(BookingPagesTest, ATextInvitationGoesThroughTheComposerToTheDemoPhone) {
+  NavigationController& nav = app_->navigation();
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80001";
+  notice->conference.strGeneralPwd = "5678";
+  nav.push(notice);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  ASSERT_TRUE(click(window_, "noticePeople:901"));
+  ASSERT_TRUE(click(window_, "sheetButton0"));
+  ASSERT_TRUE(settledOn("MessageViewController"));
+  auto* invitation = dynamic_cast<MessageViewController*>(nav.top());
+  ASSERT_NE(invitation, nullptr);
+  EXPECT_TRUE(waitFor([&] { return textOf("lbCount").endsWith("/140") || textOf("lbCount").endsWith("/70"); }));
+
+  ASSERT_TRUE(test::type(window_, "tfPhone", "13800000001,"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "chip200") != nullptr; }));
+  EXPECT_EQ(textOf("tfPhone"), "");
+  ASSERT_TRUE(click(window_, "btnSend"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "composerOpen") != nullptr; }));
+  EXPECT_EQ(textOf("composerRecipients"), "13800000001");
+  EXPECT_EQ(textOf("composerBody").toStdString(), invitation->tvInput.text);
+
+  ASSERT_TRUE(click(window_, "composerCopy"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "composerCopied") != nullptr; }));
+  EXPECT_EQ(Pasteboard::general().string(), invitation->tvInput.text);
+  EXPECT_EQ(textOf("composerCancel"), app_->text("desktop_done"));
+
+  ASSERT_TRUE(click(window_, "composerOpen"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("message_note7"));
+  EXPECT_TRUE(waitFor([&] { return findVisible(window_, "composerOpen") == nullptr; }));
+  const auto texts = app_->simulator()->service().texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].to, "13800000001");
+  EXPECT_EQ(texts[0].body, invitation->tvInput.text);
+  ASSERT_TRUE(click(window_, "alertButton0"));
+
+  // Cancel reports cancelled.
+  ASSERT_TRUE(click(window_, "btnSend"));
+  ASSERT_TRUE(click(window_, "composerCancel"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("message_note6"));
+  EXPECT_EQ(app_->simulator()->service().texts().size(), 1u);
+}
+
+TEST(DesktopMessageComposerTest, SmsAddressesEncodeTheNumbersAndTheBody) {
+  EXPECT_EQ(DesktopMessageComposer::smsUrl({"13800000001", "+8613900000002"}, "Dial 400, then #8&9 = ok?"),
+            "sms:13800000001,+8613900000002?body=Dial%20400%2C%20then%20%238%269%20%3D%20ok%3F");
+  EXPECT_EQ(DesktopMessageComposer::smsUrl({"138 0000"}, "会议"), "sms:138%200000?body=%E4%BC%9A%E8%AE%AE");
 }
 
 // The language chosen in the settings changes the settings page and the home page under it.

@@ -6,6 +6,7 @@
 #include "booking/MNoticeController.h"
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
+#include "contacts/MessageViewController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "widgets/UIWaitView.h"
 
@@ -257,6 +258,13 @@ TEST_F(BookingTest, TheNoticeShowsThreeGroupsAndInvitesTheOneChosen) {
     notice->invoke("noticePeople:", groups[row].tag);
     sheet().answer(row % 2);
     EXPECT_EQ(notice->peopleType(), row);
+    auto* invitation = dynamic_cast<MessageViewController*>(nav->top());
+    ASSERT_NE(invitation, nullptr) << "the invitation opens";
+    EXPECT_EQ(invitation->operType, row % 2);
+    EXPECT_EQ(invitation->peopleType, row);
+    EXPECT_EQ(invitation->conference.strConferenceId, "70001");
+    invitation->invoke("back:");
+    ASSERT_EQ(nav->top(), notice.get());
     Presenter::shared().reset();
   }
 }

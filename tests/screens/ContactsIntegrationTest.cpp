@@ -6,10 +6,12 @@
 
 #include "GatewayTest.h"
 #include "app/LocalizationManager.h"
+#include "booking/MNoticeController.h"
 #include "conference/MeetingController.h"
 #include "contacts/CloudAddressBookController.h"
 #include "contacts/CloudContactsManager.h"
 #include "contacts/JDPhonesController.h"
+#include "contacts/MessageViewController.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/HttpClient.h"
 #include "platform/SettingsStore.h"
@@ -71,6 +73,44 @@ TEST_F(ContactsIntegrationTest, KeptAccountContactsArePickedAndJoinTheConference
   // They join once the call-in has gone through, seen by a later poll.
   home.loop().advance(callInDelay + MeetingController::pollInterval(std::nullopt));
   EXPECT_TRUE(runUntil([&] { return inCall(*control, "13800138004") && inCall(*control, "13800138011"); }));
+}
+
+TEST_F(ContactsIntegrationTest, AnInvitationByEmailReachesTheServicesOutbox) {
+  SettingsStore::standard().set("accessCode", "4008101234");
+  // From the notice of 80001: invite the participants by e-mail.
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80001";
+  notice->conference.strGeneralPwd = "5678";
+  notice->strAccount = "host";
+  nav->push(notice);
+  notice->invoke("noticePeople:", MNoticeController::kTagGeneral);
+  ASSERT_NE(Presenter::shared().topActionSheet(), nullptr);
+  Presenter::shared().topActionSheet()->answer(1);
+  auto* invitation = topAs<MessageViewController>();
+  ASSERT_NE(invitation, nullptr);
+
+  for (const char* c : {"l", "i", "@", "e", "x", "a", "m", "p", "l", "e", ".", "c", "n", ","})
+    invitation->setText("tfPhone", invitation->tfPhone.text + c);
+  invitation->setText("tfPhone", "wang@example.com");
+  invitation->setText("tfTopic", "Weekly sync");
+  invitation->invoke("setMeetTime:", MessageViewController::kTagTime);
+  invitation->datePicker()->setDate(home.loop().now() + 7200);
+  invitation->datePicker()->invoke("hideTheViewWithAnimation:");
+  invitation->invoke("sendMessage:");
+  ASSERT_TRUE(invitation->waitView()->isShown())
+      << (Presenter::shared().topAlert() ? Presenter::shared().topAlert()->message() : "");
+  ASSERT_TRUE(runUntil([&] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("message_note10"));
+  EXPECT_EQ(nav->top(), notice.get()) << "sent: the invitation closes";
+
+  const auto mails = server->service().outbox();
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_EQ(mails[0].to, "li@example.cn");
+  EXPECT_EQ(mails[1].to, "wang@example.com");
+  EXPECT_EQ(mails[0].subject, "Weekly sync");
+  EXPECT_NE(mails[0].body.find("5678"), std::string::npos) << "the participants' password";
+  const auto log = server->service().logLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "mail to wang@example.com: Weekly sync"), log.end());
 }
 
 }  // namespace

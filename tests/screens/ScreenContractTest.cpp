@@ -29,6 +29,7 @@
 #include "contacts/CloudAddressBookController.h"
 #include "contacts/CloudOperController.h"
 #include "contacts/JDPhonesController.h"
+#include "contacts/MessageViewController.h"
 #include "screens/verification/PhoneVenderViewController.h"
 #include "screens/verification/VenderViewController.h"
 
@@ -142,6 +143,7 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"CloudAddressBookController", [] { return std::make_shared<CloudAddressBookController>(); }},
       {"JDPhonesController", [] { return std::make_shared<JDPhonesController>(); }},
       {"CloudOperController", [] { return std::make_shared<CloudOperController>(); }},
+      {"MessageViewController", [] { return std::make_shared<MessageViewController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {

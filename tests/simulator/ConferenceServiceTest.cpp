@@ -280,6 +280,25 @@ TEST_F(ConferenceServiceTest, EndingMovesEveryoneOutAndStopsTheConference) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST_F(ConferenceServiceTest, APhonesTextMessagesAreLoggedOneLinePerMessage) {
+  const std::string body = "Line one\nline two, 会议 " + std::string(80, 'x');
+  ASSERT_TRUE(service_.phoneTexted("13800138000", {"13800000001", "+86 139-0000-0002"}, body));
+  const auto texts = service_.texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1].from, "13800138000");
+  EXPECT_EQ(texts[1].to, "+8613900000002");
+  EXPECT_EQ(texts[1].body, body);
+  const auto log = service_.logLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2].rfind("text from 13800138000 to 13800000001: Line one line two, 会议 x", 0), 0u);
+  EXPECT_EQ(log.back().find('\n'), std::string::npos);
+  EXPECT_EQ(log.back().substr(log.back().size() - 3), "...");
+
+  EXPECT_FALSE(service_.phoneTexted("13800138000", {}, body));
+  EXPECT_FALSE(service_.phoneTexted("13800138000", {"13800000001", "not a number"}, body));
+  EXPECT_EQ(service_.texts().size(), 2u) << "nothing sent when one number is bad";
+}
+
 TEST_F(ConferenceServiceTest, NotificationMailsGoToTheOutboxWithTheRolesPassword) {
   ASSERT_TRUE(service_
                   .sendNotifyEmail("80001", "a@example.com, b@example.cn", "Weekly", "conf_general", "",

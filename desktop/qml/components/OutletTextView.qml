@@ -14,6 +14,9 @@ ScrollView {
 
     objectName: outletName
     visible: outlet ? !outlet.hidden : false
+    // The text wraps to the view: its width never comes from the text.
+    contentWidth: availableWidth
+    implicitWidth: 240
 
     TextArea {
         id: area
