@@ -145,6 +145,12 @@ bool ScreenModel::invoke(const QString& action, int tag, const QVariant& argumen
 bool ScreenModel::setOn(const QString& name, bool on) { return object_->setOn(name.toStdString(), on); }
 
 bool ScreenModel::setText(const QString& field, const QString& text) {
+  // The field shows what was typed: hold that as the outlet's text, so that a controller
+  // that changes it back to the text before the keystroke (a refused character taken away)
+  // is seen as a change by the next refresh.
+  if (auto* map = qobject_cast<QQmlPropertyMap*>(outlets_->value(field).value<QObject*>());
+      map != nullptr && map->contains(QStringLiteral("text")))
+    map->insert(QStringLiteral("text"), text);
   return object_->setText(field.toStdString(), text.toStdString());
 }
 

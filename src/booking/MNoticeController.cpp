@@ -3,6 +3,7 @@
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "contacts/MessageViewController.h"
+#include "gateway/ConferenceTime.h"
 #include "platform/Analytics.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
@@ -87,6 +88,12 @@ void MNoticeController::chose(int tag, int buttonIndex) {
   invitation->peopleType = peopleType_;
   invitation->strAccount = strAccount;
   invitation->conference = conference;
+  // The booked list holds the gateway's Shanghai time, a new booking the machine's: the
+  // invitation states the start as the host sees it on screen, in the machine's zone.
+  if (selectType == 0) {
+    if (auto start = ConferenceTime::fromShanghai(conference.strStartTime))
+      invitation->conference.strStartTime = ConferenceTime::toLocal(*start, true);
+  }
   navigationController()->push(invitation);
 }
 

@@ -196,6 +196,27 @@ TEST_F(BookingPagesTest, ATextInvitationGoesThroughTheComposerToTheDemoPhone) {
   ASSERT_TRUE(test::type(window_, "tfPhone", "13800000001,"));
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "chip200") != nullptr; }));
   EXPECT_EQ(textOf("tfPhone"), "");
+  // A refused number loses its comma in the field too.
+  ASSERT_TRUE(test::type(window_, "tfPhone", "138,"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return textOf("tfPhone") == "138"; })) << textOf("tfPhone").toStdString();
+  ASSERT_TRUE(click(window_, "alertButton0"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  invitation->setText("tfPhone", "");
+  // The add button's sheet opens the account's contacts.
+  ASSERT_TRUE(click(window_, "addContacts:"));
+  // A second sheet in a session stands above the bottom edge like the first.
+  ASSERT_TRUE(waitFor([&] {
+    QObject* sheet = window_->findChild<QObject*>("choiceSheet");
+    return sheet && sheet->property("opened").toBool();
+  }));
+  QQuickItem* choice = findVisible(window_, "sheetButton1");
+  ASSERT_NE(choice, nullptr);
+  EXPECT_LE(choice->mapToScene(QPointF(0, choice->height())).y(), window_->height());
+  ASSERT_TRUE(click(window_, "sheetButton1"));
+  ASSERT_TRUE(settledOn("CloudAddressBookController"));
+  ASSERT_TRUE(click(window_, "back:"));
+  ASSERT_TRUE(settledOn("MessageViewController"));
   ASSERT_TRUE(click(window_, "btnSend"));
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "composerOpen") != nullptr; }));
   EXPECT_EQ(textOf("composerRecipients"), "13800000001");

@@ -269,5 +269,24 @@ TEST_F(BookingTest, TheNoticeShowsThreeGroupsAndInvitesTheOneChosen) {
   }
 }
 
+TEST_F(BookingTest, TheInvitationStatesTheStartInTheMachinesZoneFromEitherOpener) {
+  test::Zone zone("UTC0");
+  for (int selectType : {0, 1}) {
+    SCOPED_TRACE(selectType);
+    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+    auto notice = std::make_shared<MNoticeController>();
+    notice->selectType = selectType;
+    notice->conference.strConferenceId = "70001";
+    // The booked list has the gateway's time (Shanghai, with a fraction); a new booking the machine's.
+    notice->conference.strStartTime = selectType == 0 ? "2025-12-08 09:30:00.0" : "2025-12-08 01:30:00";
+    nav->push(notice);
+    notice->invoke("noticePeople:", MNoticeController::kTagGeneral);
+    sheet().answer(0);
+    auto* invitation = dynamic_cast<MessageViewController*>(nav->top());
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_NE(invitation->tvInput.text.find("2025-12-08 01:30"), std::string::npos) << invitation->tvInput.text;
+  }
+}
+
 }  // namespace
 }  // namespace dialbridge

@@ -80,6 +80,9 @@ Popup {
     function moveFocus(from, step) {
         focusChoice(choiceItems().indexOf(from) + step, step)
     }
+    // The exit transition leaves y below the window, and with that the binding is gone: every
+    // opening puts the sheet back above the bottom edge before the enter transition runs.
+    onAboutToShow: y = Qt.binding(() => sheet.parent ? sheet.parent.height - sheet.height - 8 : 0)
     onOpened: focusChoice(0, 1)
     onClosed: {
         onScreen = false

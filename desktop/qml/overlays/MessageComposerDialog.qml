@@ -54,6 +54,8 @@ Dialog {
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
+            background: null
+            padding: 0
             Layout.fillWidth: true
             Accessible.name: App.text("desktop_sms_to")
         }
@@ -73,6 +75,8 @@ Dialog {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
+                background: null
+                padding: 0
                 Accessible.name: App.text("desktop_sms_message")
             }
         }
