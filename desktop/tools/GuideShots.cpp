@@ -27,6 +27,7 @@
 #include "conference/HomeController.h"
 #include "conference/MCodeManager.h"
 #include "conference/MeetListController.h"
+#include "contacts/MessageViewController.h"
 #include "conference/MeetingController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--scale" && std::atof(argv[i + 1]) > 0 && std::atof(argv[i + 1]) <= 4) {
       scale = std::atof(argv[i + 1]);
     } else {
-      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..5 --out DIR [--name NAME] "
+      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..6 --out DIR [--name NAME] "
                    "[--scale S] [--size WxH]\n";
       return 2;
     }
@@ -159,6 +160,18 @@ int main(int argc, char** argv) {
         list->strAccount = "host";
         nav.push(list, Transition::none());
         spin(1500);
+        break;
+      }
+      case 6: {  // an invitation by text message with three recipients
+        auto invitation = std::make_shared<MessageViewController>();
+        invitation->strAccount = "host";
+        invitation->peopleType = 1;
+        invitation->conference.strConferenceId = "80001";
+        invitation->conference.strStartTime = "2026-12-14 10:00:00";
+        invitation->conference.strGeneralPwd = "5678";
+        nav.push(invitation, Transition::none());
+        for (const char* number : {"13800138002,", "13800138005,", "13900001234,"})
+          invitation->setText("tfPhone", number);
         break;
       }
       default: {  // booking a conference
