@@ -27,8 +27,8 @@
 #include "conference/HomeController.h"
 #include "conference/MCodeManager.h"
 #include "conference/MeetListController.h"
-#include "contacts/MessageViewController.h"
 #include "conference/MeetingController.h"
+#include "contacts/MessageViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
 

@@ -32,6 +32,7 @@
 #include "contacts/JDPhonesController.h"
 #include "contacts/MessageViewController.h"
 #include "gateway/PhoneSetModel.h"
+#include "platform/MessageComposer.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -261,6 +262,30 @@ TEST_F(AccessibilityTest, AnAlertIsANamedDialogWithTheFocus) {
   while (dialog != nullptr && dialog->role() != QAccessible::Dialog) dialog = dialog->parent();
   ASSERT_NE(dialog, nullptr) << "the focused button is in a dialog";
   EXPECT_EQ(dialog->text(QAccessible::Name), "Delete the code?");
+}
+
+// The text-message composer is a dialog named by its title, with the focus on its main
+// button when it opens.
+TEST_F(AccessibilityTest, TheMessageComposerIsANamedDialogWithTheFocus) {
+  MessageComposer* composer = MessageComposer::shared();
+  ASSERT_NE(composer, nullptr);
+  int result = -1;
+  composer->present({"13800000001"}, "See you at 9.", [&](int r) { result = r; });
+  const QString send = app_->text(app_->demo() ? "desktop_sms_demo_send" : "desktop_sms_open");
+  QAccessibleInterface* focused = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    focused = nullptr;
+    walk(root(), [&](QAccessibleInterface* iface) {
+      if (iface->state().focused && iface->role() == QAccessible::PushButton) focused = iface;
+    });
+    return focused != nullptr && focused->text(QAccessible::Name) == send;
+  }));
+  QAccessibleInterface* dialog = focused->parent();
+  while (dialog != nullptr && dialog->role() != QAccessible::Dialog) dialog = dialog->parent();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->text(QAccessible::Name), app_->text("desktop_sms_title"));
+  app_->composer()->cancel();
+  EXPECT_TRUE(waitFor([&] { return result == MessageComposer::kCancelled; }));
 }
 
 // A password field is named and marked as one, and whatever a screen reader asks of it, the

@@ -237,12 +237,14 @@ TEST_F(BookingPagesTest, ATextInvitationGoesThroughTheComposerToTheDemoPhone) {
   EXPECT_EQ(texts[0].body, invitation->tvInput.text);
   ASSERT_TRUE(click(window_, "alertButton0"));
 
-  // Cancel reports cancelled.
+  // Escape is cancel, and reports cancelled; the page stays.
   ASSERT_TRUE(click(window_, "btnSend"));
-  ASSERT_TRUE(click(window_, "composerCancel"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "composerCancel") != nullptr; }));
+  test::key(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
   EXPECT_EQ(Presenter::shared().topAlert()->message(), localized("message_note6"));
   EXPECT_EQ(app_->simulator()->service().texts().size(), 1u);
+  EXPECT_EQ(nav.top(), invitation);
 }
 
 TEST(DesktopMessageComposerTest, SmsAddressesEncodeTheNumbersAndTheBody) {

@@ -92,7 +92,7 @@ Page {
 
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
-        enabled: page.isTop && page.showBack && !Presenter.covering
+        enabled: page.isTop && page.showBack && !Presenter.covering && !App.composer.shown
         onActivated: page.goBack()
     }
 
