@@ -8,17 +8,6 @@
 
 namespace dialbridge::cli {
 
-namespace {
-
-std::optional<double> memberInstant(const std::string& timeOfDay, double now) {
-  if (timeOfDay.empty()) return std::nullopt;
-  auto instant = ConferenceTime::memberTime(timeOfDay, now);
-  if (instant && *instant > now + 60) *instant -= 24 * 3600;
-  return instant;
-}
-
-}  // namespace
-
 std::string CliRecords::speaking(int status) {
   if (status == 1) return "listen";
   if (status == 2) return "talk";
@@ -27,12 +16,12 @@ std::string CliRecords::speaking(int status) {
 
 Json CliRecords::memberTimeJson(const std::string& timeOfDay, double now) {
   if (timeOfDay.empty()) return nullptr;
-  auto instant = memberInstant(timeOfDay, now);
+  auto instant = ConferenceTime::memberInstant(timeOfDay, now);
   return instant ? Json(ConferenceTime::toIso8601(*instant)) : Json(timeOfDay);
 }
 
 std::string CliRecords::memberTimeText(const std::string& timeOfDay, double now) {
-  auto instant = memberInstant(timeOfDay, now);
+  auto instant = ConferenceTime::memberInstant(timeOfDay, now);
   return instant ? ConferenceTime::toLocalTimeOfDay(*instant) : timeOfDay;
 }
 

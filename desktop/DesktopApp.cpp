@@ -12,6 +12,7 @@
 
 #include "ButtonKeys.h"
 #include "DemoPhone.h"
+#include "DesktopNotifier.h"
 #include "DesktopTelephony.h"
 #include "ImageCatalog.h"
 #include "NavigationModel.h"
@@ -34,6 +35,7 @@
 #include "platform/Log.h"
 #include "platform/MessageComposer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Notifier.h"
 #include "platform/Pasteboard.h"
 #include "platform/Paths.h"
 #include "platform/SecretServiceStore.h"
@@ -138,6 +140,9 @@ DesktopApp::~DesktopApp() {
   delete composer_;
   Pasteboard::setGeneral(nullptr);
   pasteboard_.reset();
+  Notifier::setShared(nullptr);
+  notifier_.reset();
+  ApplicationState::setActive(true);
   Telephony::setShared(nullptr);
   delete phone_;
   systemTelephony_.reset();
@@ -203,6 +208,8 @@ bool DesktopApp::start() {
   UrlOpener::setShared(urlOpener_.get());
   pasteboard_ = std::make_unique<QtPasteboard>();
   Pasteboard::setGeneral(pasteboard_.get());
+  notifier_ = std::make_unique<DesktopNotifier>();
+  Notifier::setShared(notifier_.get());
   installMessageComposer();
   // A language switched in the settings re-texts the window's own parts at once.
   languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
@@ -248,6 +255,7 @@ bool DesktopApp::start() {
 
   // The window coming to the front is the application becoming active.
   activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    ApplicationState::setActive(s == Qt::ApplicationActive);
     if (s == Qt::ApplicationActive) delegate_->applicationDidBecomeActive();
     if (s == Qt::ApplicationInactive) delegate_->applicationWillResignActive();
   });

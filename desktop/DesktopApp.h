@@ -20,6 +20,7 @@ namespace dialbridge {
 
 class AppDelegate;
 class CurlHttpClient;
+class DesktopNotifier;
 class DesktopTelephony;
 class ScreenSaverIdleTimer;
 class DesktopUrlOpener;
@@ -110,6 +111,7 @@ class DesktopApp : public QObject {
   std::unique_ptr<ScreenSaverIdleTimer> idleTimer_;
   std::unique_ptr<DesktopUrlOpener> urlOpener_;
   std::unique_ptr<QtPasteboard> pasteboard_;
+  std::unique_ptr<DesktopNotifier> notifier_;
   DesktopMessageComposer* composer_ = nullptr;  // a child of this
   std::uint64_t languageObserver_ = 0;
   DemoPhone* phone_ = nullptr;  // a child of this

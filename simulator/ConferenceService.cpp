@@ -31,6 +31,7 @@ constexpr size_t kMaxConferences = 2000;
 constexpr size_t kMaxSalutatory = 2000;     // bytes
 constexpr double kForgetEnded = 24 * 3600;  // an ended conference is known this long
 constexpr size_t kMaxOutbox = 200;
+constexpr size_t kMaxStays = 10000;
 constexpr size_t kMaxLogLines = 200;
 constexpr int kMaxChurnSteps = 5;  // comings and goings replayed after a quiet spell
 
@@ -226,6 +227,8 @@ void ConferenceService::admit(Conference& conference, const std::string& name, c
     member.status = kStatusListen;
     conference.mutedByConference.insert(member.userId);
   }
+  conference.stays.push_back({member.userId, name, telephone, at, 0});
+  if (conference.stays.size() > kMaxStays) conference.stays.pop_front();
   conference.online.push_back(std::move(member));
   log(name + " (" + telephone + ") joined conference " + conference.id);
 }
@@ -235,6 +238,12 @@ void ConferenceService::removeMember(Conference& conference, size_t index, doubl
   conference.online.erase(conference.online.begin() + static_cast<std::ptrdiff_t>(index));
   conference.mutedByConference.erase(member.userId);
   member.left = at;
+  for (auto stay = conference.stays.rbegin(); stay != conference.stays.rend(); ++stay) {
+    if (stay->userId == member.userId && stay->left == 0) {
+      stay->left = at;
+      break;
+    }
+  }
   if (auto line = lines_.find(member.telephone); line != lines_.end() && line->second.conferenceId == conference.id &&
                                                  line->second.state == LineState::Connected) {
     line->second.state = LineState::Disconnected;
@@ -884,6 +893,13 @@ bool ConferenceService::phoneTexted(const std::string& phone, const std::vector<
 std::vector<TextMessage> ConferenceService::texts() const {
   std::lock_guard lock(mutex_);
   return {texts_.begin(), texts_.end()};
+}
+
+std::vector<Stay> ConferenceService::attendance(const std::string& conferenceId) const {
+  std::lock_guard lock(mutex_);
+  const Conference* conference = find(conferenceId);
+  if (!conference) return {};
+  return {conference->stays.begin(), conference->stays.end()};
 }
 
 std::vector<Mail> ConferenceService::outbox() const {

@@ -99,6 +99,15 @@ struct Mail {
   double sentAt = 0;
 };
 
+// One member's time in a conference, as the service saw it.
+struct Stay {
+  std::string userId;
+  std::string name;
+  std::string telephone;
+  double joined = 0;
+  double left = 0;  // 0 while still in the call
+};
+
 // One text message a phone on the line sent.
 struct TextMessage {
   std::string from;
@@ -227,6 +236,9 @@ class ConferenceService {
   // --- What the service sent ---
 
   std::vector<Mail> outbox() const;
+  // Every stay in a conference since the service started, in joining order (the latest
+  // 10000); empty for an unknown conference.
+  std::vector<Stay> attendance(const std::string& conferenceId) const;
   // The text messages phones sent, oldest first (the latest 200).
   std::vector<TextMessage> texts() const;
   // The latest log lines, oldest first (at most 200 kept).
@@ -263,6 +275,7 @@ class ConferenceService {
     bool lively = false;
     double nextChurn = 0;
     std::vector<Contact> contacts;
+    std::deque<Stay> stays;
   };
   struct Account {
     std::string password;

@@ -27,6 +27,15 @@ inline constexpr char kHighlightKey[] = "HIGHLIGHTKEY";
 inline constexpr char kLocalLanguage[] = "LocalLanguage";
 // "NO" once the access-number table has been set up on first run.
 inline constexpr char kFirest[] = "firest";
+// Live control's extras, each "YES" or "NO" (absent reads as "YES"):
+// keep an attendance ledger of every conference watched,
+inline constexpr char kAttendanceLedger[] = "attendanceLedger";
+// show phone callers by the name of the matching contact,
+inline constexpr char kCallerNames[] = "callerNames";
+// a desktop notification when members join or leave while the window is in the background,
+inline constexpr char kJoinAlerts[] = "joinAlerts";
+// a warning five minutes before a booked conference's end time.
+inline constexpr char kEndWarning[] = "endWarning";
 // The platform's list of preferred languages; read, never written.
 inline constexpr char kAppleLanguages[] = "AppleLanguages";
 

@@ -23,8 +23,25 @@ namespace {
 
 constexpr char kPage[] = "设置";
 constexpr char kDefaultInterval[] = "5s";
-const char* const kRowKeys[3][3] = {
-    {"updateTime", "accessCode", "telephone"}, {"highlight", "language", ""}, {"help", "about", ""}};
+const char* const kRowKeys[3][6] = {
+    {"updateTime", "accessCode", "telephone", "", "", ""},
+    {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts", "endWarning"},
+    {"help", "about", "", "", "", ""}};
+
+// Live control's extras, switched in rows 2 to 5 of the second group.
+struct Extra {
+  const char* setting;
+  const char* textKey;
+};
+constexpr Extra kExtras[] = {
+    {settings::kAttendanceLedger, localizationKey("setting_cell_attendance")},
+    {settings::kCallerNames, localizationKey("setting_cell_caller_names")},
+    {settings::kJoinAlerts, localizationKey("setting_cell_join_alerts")},
+    {settings::kEndWarning, localizationKey("setting_cell_end_warning")},
+};
+constexpr int kFirstExtraRow = 2;
+
+bool extraOn(const Extra& extra) { return SettingsStore::standard().get(extra.setting).value_or("YES") != "NO"; }
 
 }  // namespace
 
@@ -38,6 +55,7 @@ SetViewController::SetViewController() {
   publishAction("back:", [this] { back(); });
   publishAction("changeHighLight:", [this] { changeHighLight(); });
   publishAction("callTheMark:", [this] { callTheMark(); });
+  publishAction("changeExtra:", [this](int tag) { changeExtra(tag); });
 
   vSheetView.hidden = true;
 }
@@ -65,6 +83,7 @@ void SetViewController::initViews() {
       localized("setting_cell1") + store.get(settings::kAccessCode).value_or(""),
       localized("setting_cell2") + store.get(settings::kTelephone).value_or(localized("setting_cell_value"))};
   maDatas_[1] = {localized("setting_cell3"), localized("setting_cell4")};
+  for (const Extra& extra : kExtras) maDatas_[1].push_back(localized(extra.textKey));
   maDatas_[2] = {localized("setting_cell5"), localized("setting_cell7")};
   btTime.title = maDatas_[0][0];
 }
@@ -88,6 +107,11 @@ Record SetViewController::rowContent(const TableView& table, int section, int ro
   if (row < 0 || row >= numberOfRows(table, section)) return Record::object();
   std::string text = maDatas_[static_cast<std::size_t>(section)][static_cast<std::size_t>(row)];
   const bool lightRow = section == 1 && row == 0;
+  if (section == 1 && row >= kFirstExtraRow) {
+    const Extra& extra = kExtras[row - kFirstExtraRow];
+    return Record{{"text", text},         {"arrow", false},           {"switch", true},
+                  {"on", extraOn(extra)}, {"action", "changeExtra:"}, {"tag", row - kFirstExtraRow}};
+  }
   if (section == 1 && row == 1) {
     const std::string choice = SettingsStore::standard().get(settings::kLocalLanguage).value_or("default");
     if (choice == "default") {
@@ -98,7 +122,12 @@ Record SetViewController::rowContent(const TableView& table, int section, int ro
       text += ": 简体中文";
     }
   }
-  return Record{{"text", text}, {"arrow", !lightRow}, {"switch", lightRow}, {"on", lightRow && highlighted()}};
+  return Record{{"text", text},
+                {"arrow", !lightRow},
+                {"switch", lightRow},
+                {"on", lightRow && highlighted()},
+                {"action", lightRow ? "changeHighLight:" : ""},
+                {"tag", 0}};
 }
 
 double SetViewController::rowHeight(const TableView&, int, int) const { return kRowHeight; }
@@ -183,6 +212,12 @@ void SetViewController::changeHighLight() {
   const bool lit = !highlighted();
   SettingsStore::standard().set(settings::kHighlightKey, lit ? "YES" : "NO");
   IdleTimer::shared().setIdleTimerDisabled(lit);
+}
+
+void SetViewController::changeExtra(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kExtras))) return;
+  const Extra& extra = kExtras[index];
+  SettingsStore::standard().set(extra.setting, extraOn(extra) ? "NO" : "YES");
 }
 
 void SetViewController::callTheMark() {

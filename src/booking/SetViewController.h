@@ -55,6 +55,8 @@ class SetViewController : public ViewController, public TableDataSource {
   void sheetAnswered(int tag, int buttonIndex);
   void changeHighLight();
   void callTheMark();
+  // Switches one of live control's extras (0 ledger, 1 caller names, 2 alerts, 3 end warning).
+  void changeExtra(int index);
   void back();
   bool highlighted() const;
   void push(std::shared_ptr<ViewController> screen);

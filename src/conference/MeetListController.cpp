@@ -6,6 +6,7 @@
 #include "conference/CellForMList.h"
 #include "conference/MAccountManager.h"
 #include "conference/MUnstartListController.h"
+#include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -141,6 +142,9 @@ void MeetListController::openTheMeetingControl(const std::string& code) {
   if (navigationController() == nullptr) return;
   auto control = std::make_shared<MeetingController>();
   control->strCode = code;
+  for (const MConfModel& conference : queryModel_.rpConfListData) {
+    if (conference.strConferenceId == code) control->endTime = ConferenceTime::fromShanghai(conference.strEndTime);
+  }
   control->strAccount = strAccount;
   control->delegate = std::static_pointer_cast<MeetListController>(shared_from_this());
   navigationController()->push(control);

@@ -5,13 +5,17 @@
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
+#include "conference/AttendanceController.h"
 #include "conference/RosterDiff.h"
+#include "contacts/CloudContactsManager.h"
+#include "contacts/PersonalAddressBook.h"
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
 #include "platform/IdleTimer.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextFormat.h"
@@ -113,6 +117,8 @@ MeetingController::MeetingController() {
   publish("btAddressBook", btAddressBook);
   publish("btCloudAddress", btCloudAddress);
   publish("btAccountAddress", btAccountAddress);
+  publish("btAttendance", btAttendance);
+  publish("lbEndWarning", lbEndWarning);
   publishTable("tbOnline", tbOnline, this);
   publishTable("tbOffline", tbOffline, this);
 
@@ -128,7 +134,9 @@ MeetingController::MeetingController() {
   publishAction("callOffLineUser:", [this](int, const Record& argument) { callOffLineUser(argument); });
   publishAction("endMeeting:", [this] { endMeeting(); });
   publishAction("back:", [this] { back(); });
+  publishAction("openAttendance:", [this] { openAttendance(); });
 
+  lbEndWarning.hidden = true;
   btLock.tag = kButtonLock;
   btNotice.tag = kButtonPrompt;
   btRecord.tag = kButtonRecord;
@@ -175,6 +183,65 @@ void MeetingController::viewDidLoad() {
   confTimer_ = every(
       pollInterval(SettingsStore::standard().get(settings::kUpdateTime)), [this] { getTheConfInfo(); }, true);
   keepDisplayLit(SettingsStore::standard().get(settings::kHighlightKey) == std::optional<std::string>("YES"));
+
+  companion_ = std::make_unique<LiveCompanion>(strCode, [this](const OnlineUserInfo& m) { return shownName(m); });
+  btAttendance.title = localized("attendance_title");
+  btAttendance.hidden = companion_->ledger() == nullptr;
+  companion_->onWarningChanged = [this] {
+    dispatch([this] {
+      lbEndWarning.text = companion_->warning();
+      lbEndWarning.hidden = lbEndWarning.text.empty();
+    });
+  };
+  companion_->setEndTime(endTime);
+  callerNamesOn_ = LiveCompanion::isOn(settings::kCallerNames);
+  buildCallerNames();
+}
+
+void MeetingController::buildCallerNames() {
+  if (!callerNamesOn_ || callerNamesComplete_) return;
+  // The index is built once the device address book has loaded (until then from the cloud
+  // lists alone, again at each poll).
+  callerNamesComplete_ = PersonalAddressBook::loadProgress() >= 1;
+  callerNames_.clear();
+  CloudContactsManager& cloud = CloudContactsManager::shareStance();
+  for (const auto& section : cloud.getContactsByCode(strCode)) callerNames_.add(section);
+  if (!strAccount.empty())
+    for (const auto& section : cloud.getContactsByAccount(strAccount)) callerNames_.add(section);
+  if (callerNamesComplete_) callerNames_.add(PersonalAddressBook::shareInstance()->getContacrts());
+}
+
+void MeetingController::applyCallerNames() {
+  contactNames_.clear();
+  if (!callerNamesOn_) return;
+  buildCallerNames();
+  if (callerNames_.size() == 0) return;
+  for (const auto* list : {&realTimeModel_.rpOnlineUsers, &realTimeModel_.rpOfflineUsers}) {
+    for (const OnlineUserInfo& member : *list) {
+      if (member.strTelephone.empty() || !CallerNames::isBareNumber(member.strUserName, member.strTelephone)) continue;
+      std::string name = callerNames_.nameFor(member.strTelephone);
+      if (!name.empty()) contactNames_.emplace(RosterDiff::keyOf(member), std::move(name));
+    }
+  }
+}
+
+std::string MeetingController::shownName(const OnlineUserInfo& member) const {
+  if (!contactNames_.empty()) {
+    auto it = contactNames_.find(RosterDiff::keyOf(member));
+    if (it != contactNames_.end()) return it->second;
+  }
+  return member.strUserName;
+}
+
+bool MeetingController::nameFromContacts(const OnlineUserInfo& member) const {
+  return !contactNames_.empty() && contactNames_.count(RosterDiff::keyOf(member)) > 0;
+}
+
+void MeetingController::openAttendance() {
+  if (navigationController() == nullptr || companion_->ledger() == nullptr) return;
+  auto attendance = std::make_shared<AttendanceController>();
+  attendance->strCode = strCode;
+  navigationController()->push(attendance);
 }
 
 void MeetingController::keepDisplayLit(bool lit) {
@@ -222,14 +289,14 @@ std::string MeetingController::rowKey(const TableView& table, int, int row) cons
   return RosterDiff::keyOf(list[static_cast<std::size_t>(row)]);
 }
 
-std::string MeetingController::inCallName(const OnlineUserInfo& member, const std::string& state) {
-  std::string name;
-  name.reserve(member.strUserName.size() + state.size() + 3);
-  return name.append(member.strUserName).append(" (").append(state).append(")");
+std::string MeetingController::inCallName(const std::string& name, const std::string& state) {
+  std::string shown;
+  shown.reserve(name.size() + state.size() + 3);
+  return shown.append(name).append(" (").append(state).append(")");
 }
 
-std::string MeetingController::inCallName(const OnlineUserInfo& member) {
-  return inCallName(member, localized(speakingState(member.itStatus).shownKey));
+std::string MeetingController::inCallName(const OnlineUserInfo& member) const {
+  return inCallName(shownName(member), localized(speakingState(member.itStatus).shownKey));
 }
 
 void MeetingController::measureNames() {
@@ -240,9 +307,9 @@ void MeetingController::measureNames() {
   nameHeights_.beginPoll();
   for (auto& member : realTimeModel_.rpOnlineUsers) {
     const std::string& state = member.itStatus == 1 ? listening : member.itStatus == 2 ? talking : nonVoting;
-    member.height = nameHeights_.heightOf(inCallName(member, state));
+    member.height = nameHeights_.heightOf(inCallName(shownName(member), state));
   }
-  for (auto& member : realTimeModel_.rpOfflineUsers) member.height = nameHeights_.heightOf(member.strUserName);
+  for (auto& member : realTimeModel_.rpOfflineUsers) member.height = nameHeights_.heightOf(shownName(member));
   nameHeights_.endPoll();
 }
 
@@ -262,9 +329,10 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   Record record{{"userId", key},
                 {"telephone", member.strTelephone},
                 {"expanded", expanded(table) == key},
-                {"chairperson", member.intRight == 1}};
+                {"chairperson", member.intRight == 1},
+                {"fromContacts", nameFromContacts(member)}};
   if (&table == &tbOffline) {
-    record["name"] = member.strUserName;
+    record["name"] = shownName(member);
     record["time"] = timeText(localizationKey("meeting_label0"), member.strLeftTime);
     record["actions"] = Record::array(
         {Record{{"action", "callOffLineUser:"}, {"title", localized("meeting_btn_control4")}, {"tag", row}}});
@@ -559,12 +627,15 @@ void MeetingController::pollFinished() {
       start = ConferenceTime::toLocal(*instant, true).substr(5);
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
+    companion_->pollSucceeded(Roster::of(realTimeModel_), MainLoop::main().now());
+    applyCallerNames();
     measureNames();
     changeBtStatus();
     isShowNotice_ = true;
     return;
   }
   if (realTimeModel_.rpresult == kResultNotRunning) {
+    companion_->conferenceEnded(MainLoop::main().now());
     if (!isShowNotice_) {
       isShowNotice_ = true;
       auto notice = showNoticeWithKey(localizationKey("meeting_note0"), leaveOnAnswer());
@@ -622,6 +693,7 @@ void MeetingController::endFinished() {
     showNoticeWithKey(localizationKey("meeting_note10"));
     return;
   }
+  companion_->conferenceEnded(MainLoop::main().now());
   auto listener = delegate.lock();
   leave();
   if (listener) listener->didEndMeeting();

@@ -3,9 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "conference/LiveCompanion.h"
 #include "conference/MemberNameHeights.h"
+#include "contacts/CallerNames.h"
 #include "contacts/CloudAddressBookController.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/EndConfModel.h"
@@ -71,6 +74,8 @@ class MeetingController : public ViewController,
   // The host account when opened from the running list; empty from the home screen, where
   // the account contacts button shows the contacts kept under the code itself.
   std::string strAccount;
+  // The booked end when the running list knows it: the end-time warning follows it.
+  std::optional<double> endTime;
 
   // The poll interval for an "updateTime" setting: "5s" or none 5, "10s" 10, else 20.
   static double pollInterval(const std::optional<std::string>& updateTime);
@@ -86,6 +91,11 @@ class MeetingController : public ViewController,
   const ConfRealTimeModel& realTimeModel() const { return realTimeModel_; }
   UIWaitView* waitView() const { return waitView_.get(); }
   UIWaitView* successView() const { return successView_.get(); }
+  const LiveCompanion* companion() const { return companion_.get(); }
+  // A member's name as the rows show it: the contact's name for a member the gateway shows
+  // only by number (when the setting allows), else the gateway's.
+  std::string shownName(const OnlineUserInfo& member) const;
+  bool nameFromContacts(const OnlineUserInfo& member) const;
 
   // Outlets (see src/screens/SCREENS.md).
   Label lbTime;
@@ -106,6 +116,8 @@ class MeetingController : public ViewController,
   Button btAddressBook;
   Button btCloudAddress;
   Button btAccountAddress;
+  Button btAttendance;  // the attendance of this conference (hidden without the ledger)
+  Label lbEndWarning;   // the booked end is near or past (hidden when not)
   TableView tbOnline;
   TableView tbOffline;
 
@@ -163,10 +175,14 @@ class MeetingController : public ViewController,
   void showSuccess(const char* titleKey);
   std::string timeText(const char* labelKey, const std::string& timeOfDay) const;
   // An in-call member's name as its row shows it: "name (speaking state)".
-  static std::string inCallName(const OnlineUserInfo& member);
-  static std::string inCallName(const OnlineUserInfo& member, const std::string& state);
+  std::string inCallName(const OnlineUserInfo& member) const;
+  static std::string inCallName(const std::string& name, const std::string& state);
   // The height of every name the last poll brought, as its row shows it.
   void measureNames();
+  // Contacts' names for the members of the last poll shown only by number.
+  void applyCallerNames();
+  void buildCallerNames();
+  void openAttendance();
 
   ConfRealTimeModel realTimeModel_;
   EndConfModel endConfModel_;
@@ -194,6 +210,11 @@ class MeetingController : public ViewController,
   std::optional<std::string> index1_;
   std::vector<PickedContact> maAddPhones_;
   MemberNameHeights nameHeights_;
+  std::unique_ptr<LiveCompanion> companion_;
+  bool callerNamesOn_ = true;
+  bool callerNamesComplete_ = false;  // built with the device address book loaded
+  CallerNames callerNames_;
+  std::unordered_map<std::string, std::string> contactNames_;  // member key -> contact name
 };
 
 }  // namespace dialbridge

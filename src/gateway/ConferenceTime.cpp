@@ -131,6 +131,13 @@ std::optional<double> ConferenceTime::memberTime(std::string_view timeOfDay, dou
   return fromShanghai(std::string(prefix) + std::string(timeOfDay));
 }
 
+std::optional<double> ConferenceTime::memberInstant(std::string_view timeOfDay, double now) {
+  if (timeOfDay.empty()) return std::nullopt;
+  auto instant = memberTime(timeOfDay, now);
+  if (instant && *instant > now + 60) *instant -= 24 * 3600;
+  return instant;
+}
+
 std::optional<double> ConferenceTime::fromLocal(std::string_view text) {
   auto f = parseFields(text, false, false);
   if (!f) return std::nullopt;

@@ -21,6 +21,10 @@ class ConferenceTime {
   static std::optional<double> fromShanghai(std::string_view text);
   // A member's "HH:mm:ss" read on the Shanghai date of `today` (as the live screen does).
   static std::optional<double> memberTime(std::string_view timeOfDay, double today);
+  // The latest instant not after `now` (a minute of clock skew allowed) with that Shanghai
+  // time of day: a member's join or leave time as seen at `now`, yesterday's when it is
+  // later in the day than now. Nothing for an empty or malformed time.
+  static std::optional<double> memberInstant(std::string_view timeOfDay, double now);
 
   // The instant of a text typed in the machine's zone: "yyyy-MM-dd HH:mm" or
   // "yyyy-MM-dd HH:mm:ss" (a "T" may stand for the blank); nothing unless the date and

@@ -20,6 +20,7 @@
 #include "booking/CreateMCodeController.h"
 #include "booking/CreateMeetController.h"
 #include "booking/SetViewController.h"
+#include "conference/AttendanceController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
@@ -204,6 +205,8 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
   auto fetch = std::make_shared<JDPhonesController>();
   fetch->selectType = 1;
   fetch->strAccount = "host";
+  auto attendance = std::make_shared<AttendanceController>();
+  attendance->strCode = "80001";
   auto invitation = std::make_shared<MessageViewController>();
   invitation->operType = 1;
   invitation->conference.strConferenceId = "80001";
@@ -222,6 +225,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
       {"CloudOperController", menu},
       {"JDPhonesController", fetch},
       {"MessageViewController", invitation},
+      {"AttendanceController", attendance},
   };
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name.toStdString());

@@ -1,4 +1,5 @@
-// Keeping the display lit through the session's screen saver, on a private bus.
+// The session's services, on a private bus: keeping the display lit through the screen
+// saver, and desktop notifications.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopNotifier.h"
 #include "QtTestSupport.h"
 #include "ScreenSaverIdleTimer.h"
 #include "platform/Log.h"
@@ -104,6 +106,44 @@ TEST_F(IdleTimerTest, WithoutTheServiceNothingHappensAndTheLogSaysSoOnce) {
        at = log.find(ScreenSaverIdleTimer::kService, at + 1))
     ++lines;
   EXPECT_EQ(lines, 1u) << log;
+}
+
+// The notification service: records each Notify and answers with a new id.
+class FakeNotifications : public QDBusVirtualObject {
+ public:
+  std::vector<std::string> shown;
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != "Notify") return false;
+    const QList<QVariant> a = message.arguments();
+    shown.push_back(std::to_string(a.value(1).toUInt()) + " " + a.value(3).toString().toStdString() + ": " +
+                    a.value(4).toString().toStdString());
+    connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(shown.size() + 6))));
+    return true;
+  }
+};
+
+TEST_F(IdleTimerTest, NotificationsReplaceTheLastOneAndNeedNoService) {
+  {
+    DesktopNotifier absent(address_);
+    absent.notify("Conference 80001", "Li Na joined");  // nobody answers: nothing happens
+    test::spin(200);
+  }
+  QDBusConnection::disconnectFromBus("dialbridge-notifier");
+  FakeNotifications service;
+  QDBusConnection bus = QDBusConnection::connectToBus(address_, "notifications");
+  ASSERT_TRUE(bus.registerService(DesktopNotifier::kService));
+  ASSERT_TRUE(bus.registerVirtualObject(DesktopNotifier::kPath, &service));
+  DesktopNotifier notifier(address_);
+  notifier.notify("Conference 80001", "Li Na joined");
+  ASSERT_TRUE(test::waitFor([&] { return service.shown.size() == 1; }));
+  test::spin(100);
+  notifier.notify("Conference 80001", "3 joined, 1 left");
+  ASSERT_TRUE(test::waitFor([&] { return service.shown.size() == 2; }));
+  EXPECT_EQ(service.shown,
+            (std::vector<std::string>{"0 Conference 80001: Li Na joined", "7 Conference 80001: 3 joined, 1 left"}));
+  QDBusConnection::disconnectFromBus("notifications");
+  QDBusConnection::disconnectFromBus("dialbridge-notifier");
 }
 
 }  // namespace

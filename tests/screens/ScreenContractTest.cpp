@@ -21,6 +21,7 @@
 #include "booking/MNoticeController.h"
 #include "booking/RDatePickView.h"
 #include "booking/SetViewController.h"
+#include "conference/AttendanceController.h"
 #include "conference/HomeController.h"
 #include "conference/LoginController.h"
 #include "conference/MUnstartListController.h"
@@ -144,6 +145,7 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"JDPhonesController", [] { return std::make_shared<JDPhonesController>(); }},
       {"CloudOperController", [] { return std::make_shared<CloudOperController>(); }},
       {"MessageViewController", [] { return std::make_shared<MessageViewController>(); }},
+      {"AttendanceController", [] { return std::make_shared<AttendanceController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {

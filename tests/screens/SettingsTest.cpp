@@ -93,6 +93,30 @@ TEST_F(SettingsTest, RowsShowTheStoredValues) {
   }
 }
 
+TEST_F(SettingsTest, LiveControlsExtrasAreOnUntilSwitchedOff) {
+  SetViewController& s = openSettings();
+  const struct {
+    int row;
+    const char* key;
+    const char* text;
+  } extras[] = {{2, "attendanceLedger", "setting_cell_attendance"},
+                {3, "callerNames", "setting_cell_caller_names"},
+                {4, "joinAlerts", "setting_cell_join_alerts"},
+                {5, "endWarning", "setting_cell_end_warning"}};
+  for (const auto& e : extras) {
+    SCOPED_TRACE(e.key);
+    Record cell = s.rowContent(s.tbMainView, 1, e.row);
+    EXPECT_EQ(cell["text"], text(e.text));
+    EXPECT_TRUE(cell["on"].get<bool>()) << "absent reads as on";
+    s.invoke(cell["action"].get<std::string>(), cell["tag"].get<int>());
+    EXPECT_EQ(settings().get(e.key), "NO");
+    EXPECT_FALSE(s.rowContent(s.tbMainView, 1, e.row)["on"].get<bool>());
+    s.invoke("changeExtra:", cell["tag"].get<int>());
+    EXPECT_EQ(settings().get(e.key), "YES");
+  }
+  s.invoke("changeExtra:", 4 + 10);  // no such extra: nothing
+}
+
 TEST_F(SettingsTest, TheIntervalSheetStoresTheChoiceAndItsCancelNothing) {
   SetViewController& s = openSettings();
   const struct {

@@ -32,7 +32,9 @@ ItemDelegate {
     padding: 0
     clip: true
     Accessible.role: Accessible.ListItem
-    Accessible.name: [record.name, record.chairperson ? App.text("desktop_chairperson") : "", record.telephone,
+    readonly property bool fromContacts: record.fromContacts === true
+    Accessible.name: [record.name, fromContacts ? App.text("meeting_from_contacts") : "",
+                      record.chairperson ? App.text("desktop_chairperson") : "", record.telephone,
                       record.time].filter(t => t !== undefined && t.length > 0).join(", ")
     onClicked: table.select(row.index)
 
@@ -61,6 +63,8 @@ ItemDelegate {
             width: row.nameWidth
             text: row.record.name || ""
             font.pixelSize: row.nameSize
+            // A name from the user's contacts, not from the service.
+            font.italic: row.fromContacts
             wrapMode: Text.WrapAnywhere
             color: row.nameColor
         }
@@ -69,7 +73,7 @@ ItemDelegate {
             x: Theme.margin
             y: Math.max(name.y + 21, name.y + name.height) + 2
             width: row.nameWidth
-            text: row.record.telephone || ""
+            text: (row.record.telephone || "") + (row.fromContacts ? " · " + App.text("meeting_from_contacts") : "")
             font.pixelSize: Theme.fontSmall
             color: row.departed ? row.Material.hintTextColor : row.Material.secondaryTextColor
             elide: Text.ElideRight

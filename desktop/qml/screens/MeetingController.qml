@@ -16,9 +16,40 @@ ScreenPage {
     // What the screen shows beyond its outlets: "inputShown".
     readonly property var props: screen.properties
 
+    tools: IconButton {
+        objectName: "openAttendance:"
+        visible: !page.o.btAttendance.hidden
+        iconName: "attendance.svg"
+        iconColor: "white"
+        accessibleName: page.o.btAttendance.title
+        onClicked: page.screen.invoke("openAttendance:", 0)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
+        // The booked end is near or past.
+        Rectangle {
+            objectName: "lbEndWarning"
+            visible: !page.o.lbEndWarning.hidden
+            color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
+            Layout.fillWidth: true
+            Layout.preferredHeight: warningText.implicitHeight + 16
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: warningText.text
+            Label {
+                id: warningText
+                anchors.fill: parent
+                anchors.leftMargin: Theme.margin
+                anchors.rightMargin: Theme.margin
+                verticalAlignment: Text.AlignVCenter
+                text: page.o.lbEndWarning.text
+                wrapMode: Text.Wrap
+                font.weight: Font.DemiBold
+                Accessible.ignored: true
+            }
+        }
 
         RowLayout {
             spacing: 8

@@ -5,8 +5,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dialbridge
 
-// The settings: three groups of rows (values, display and language, help and about), the
-// keep-lit switch in its row, and the customer hotline button under the last group.
+// The settings: three groups of rows (values; display, language and live control's extras;
+// help and about), the switches in their rows, and the customer hotline button under the
+// last group.
 ScreenPage {
     id: page
     titleText: o.lbTitle.text
@@ -43,7 +44,7 @@ ScreenPage {
             Accessible.role: record.switch ? Accessible.CheckBox : Accessible.Button
             Accessible.name: record.text
             Accessible.checked: record.on
-            onClicked: record.switch ? page.screen.invoke("changeHighLight:", 0) : page.rows.select(index)
+            onClicked: record.switch ? page.screen.invoke(record.action, record.tag) : page.rows.select(index)
             background: Rectangle {
                 color: cell.down ? cell.Material.rippleColor : cell.Material.dialogColor
             }
@@ -56,12 +57,12 @@ ScreenPage {
                     Layout.fillWidth: true
                 }
                 Switch {
-                    objectName: "changeHighLight:"
+                    objectName: cell.record.switch ? cell.record.action + cell.record.tag : "noSwitch"
                     visible: cell.record.switch
                     checked: cell.record.on
                     Accessible.name: cell.record.text
                     onToggled: {
-                        page.screen.invoke("changeHighLight:", 0)
+                        page.screen.invoke(cell.record.action, cell.record.tag)
                         checked = Qt.binding(() => cell.record.on)
                     }
                 }

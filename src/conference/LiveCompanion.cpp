@@ -1,0 +1,108 @@
+#include "conference/LiveCompanion.h"
+
+#include "app/LocalizationManager.h"
+#include "app/SettingsKeys.h"
+#include "gateway/ConferenceTime.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Notifier.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/TextFormat.h"
+
+namespace dialbridge {
+
+LiveCompanion::LiveCompanion(std::string code, NameOf nameOf) : code_(std::move(code)), nameOf_(std::move(nameOf)) {
+  if (isOn(settings::kAttendanceLedger)) ledger_ = std::make_unique<AttendanceLedger>(code_);
+  alerts_ = isOn(settings::kJoinAlerts);
+  warnings_ = isOn(settings::kEndWarning);
+}
+
+LiveCompanion::~LiveCompanion() { cancelTimers(); }
+
+bool LiveCompanion::isOn(const char* key) { return SettingsStore::standard().get(key).value_or("YES") != "NO"; }
+
+void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
+  if (ledger_ && ledger_->record(roster, now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
+  if (polled_ && alerts_ && !ApplicationState::isActive()) {
+    const std::string text = alertText(RosterDiff::between(last_, roster), nameOf_);
+    if (!text.empty()) Notifier::shared().notify(formatText(localized("live_alert_title"), {code_}), text);
+  }
+  last_ = roster;
+  polled_ = true;
+}
+
+void LiveCompanion::conferenceEnded(double now) {
+  if (ledger_ && ledger_->recordEnd(now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
+  last_ = {};
+  cancelTimers();
+}
+
+std::string LiveCompanion::alertText(const std::vector<RosterChange>& changes, const NameOf& nameOf) {
+  std::vector<const RosterChange*> joined, left;
+  for (const RosterChange& change : changes) {
+    if (change.kind == RosterChange::Kind::kLeft) left.push_back(&change);
+    if (change.kind == RosterChange::Kind::kJoined || change.kind == RosterChange::Kind::kRejoined)
+      joined.push_back(&change);
+  }
+  auto name = [&](const RosterChange& change) {
+    std::string shown = nameOf ? nameOf(change.member) : change.member.strUserName;
+    return shown.empty() ? change.member.strTelephone : shown;
+  };
+  if (joined.size() + left.size() == 1) {
+    return joined.empty() ? formatText(localized("live_alert_left"), {name(*left.front())})
+                          : formatText(localized("live_alert_joined"), {name(*joined.front())});
+  }
+  std::vector<std::string> parts;
+  if (!joined.empty()) parts.push_back(formatText(localized("live_alert_n_joined"), {std::to_string(joined.size())}));
+  if (!left.empty()) parts.push_back(formatText(localized("live_alert_n_left"), {std::to_string(left.size())}));
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : localized("live_alert_separator")) + part;
+  return text;
+}
+
+// --- the end-time warning ------------------------------------------------------------------
+
+void LiveCompanion::setEndTime(std::optional<double> end) {
+  cancelTimers();
+  end_ = end;
+  if (!warnings_ || !end) {
+    if (!warning_.empty()) {
+      warning_.clear();
+      if (onWarningChanged) onWarningChanged();
+    }
+    return;
+  }
+  MainLoop& loop = MainLoop::main();
+  const double now = loop.now();
+  if (now >= *end) {
+    showWarning("live_end_over");
+    return;
+  }
+  if (now >= *end - kWarningLead) {
+    showWarning("live_end_soon");
+  } else {
+    soonTimer_ = loop.after(*end - kWarningLead - now, [this] {
+      soonTimer_ = 0;
+      showWarning("live_end_soon");
+    });
+  }
+  overTimer_ = loop.after(*end - now, [this] {
+    overTimer_ = 0;
+    showWarning("live_end_over");
+  });
+}
+
+void LiveCompanion::showWarning(const char* key) {
+  if (!end_) return;
+  warning_ = formatText(localized(key), {ConferenceTime::toLocal(*end_).substr(11)});
+  if (!ApplicationState::isActive())
+    Notifier::shared().notify(formatText(localized("live_alert_title"), {code_}), warning_);
+  if (onWarningChanged) onWarningChanged();
+}
+
+void LiveCompanion::cancelTimers() {
+  if (soonTimer_ != 0) MainLoop::main().cancel(soonTimer_);
+  if (overTimer_ != 0) MainLoop::main().cancel(overTimer_);
+  soonTimer_ = overTimer_ = 0;
+}
+
+}  // namespace dialbridge

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conference/AttendanceLedger.h"
+#include "conference/RosterDiff.h"
+#include "platform/MainLoop.h"
+
+namespace dialbridge {
+
+// What live control adds to the gateway's view of a conference, each switchable in the
+// settings: the attendance ledger, a desktop notification summarising who joined or left
+// (only while the window is in the background), and the warning before a booked
+// conference's end time. Main thread only.
+class LiveCompanion {
+ public:
+  // Posted on the default NotificationCenter when a ledger line was written.
+  static constexpr char kAttendanceChangedNotification[] = "NOTI_ATTENDANCE_CHANGED";
+  static constexpr double kWarningLead = 300;  // the warning comes five minutes before the end
+
+  // How a member is named in notifications (the live screen's display name).
+  using NameOf = std::function<std::string(const OnlineUserInfo&)>;
+
+  LiveCompanion(std::string code, NameOf nameOf);
+  ~LiveCompanion();
+  LiveCompanion(const LiveCompanion&) = delete;
+  LiveCompanion& operator=(const LiveCompanion&) = delete;
+
+  // Whether a "YES"/"NO" setting is on (absent: on).
+  static bool isOn(const char* key);
+
+  // A successful poll at `now`.
+  void pollSucceeded(const Roster& roster, double now);
+  // The gateway says the conference is not running any more.
+  void conferenceEnded(double now);
+
+  // The booked end (nothing when unknown or open-ended); the warning follows the clock.
+  void setEndTime(std::optional<double> end);
+  // The warning's text ("" when none); onWarningChanged runs when it changes.
+  const std::string& warning() const { return warning_; }
+  std::function<void()> onWarningChanged;
+
+  const AttendanceLedger* ledger() const { return ledger_.get(); }
+
+  // The notification's body for one poll's changes ("Li Na joined", "3 joined, 1 left");
+  // "" when nothing worth telling (renames only).
+  static std::string alertText(const std::vector<RosterChange>& changes, const NameOf& nameOf);
+
+ private:
+  void showWarning(const char* key);
+  void cancelTimers();
+
+  std::string code_;
+  NameOf nameOf_;
+  std::unique_ptr<AttendanceLedger> ledger_;
+  bool alerts_ = true;
+  bool warnings_ = true;
+  Roster last_;
+  bool polled_ = false;
+  std::optional<double> end_;
+  std::string warning_;
+  TimerId soonTimer_ = 0;
+  TimerId overTimer_ = 0;
+};
+
+}  // namespace dialbridge

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace dialbridge {
+
+// Desktop notifications (a summary line and a body) for things that happen while the user
+// looks elsewhere. The desktop installs one on the session's notification service; without
+// it nothing shows (the text is logged). Main thread only.
+class Notifier {
+ public:
+  virtual ~Notifier() = default;
+  virtual void notify(const std::string& summary, const std::string& body) = 0;
+
+  // The installed notifier, or one that only logs.
+  static Notifier& shared();
+  // Installs the process-wide notifier (not owned; start-up, tests); nullptr removes it.
+  static void setShared(Notifier* notifier);
+};
+
+// Whether the application's window is the one the user works in. The front end reports
+// changes; without a front end (tests, the command line) it counts as active.
+class ApplicationState {
+ public:
+  static bool isActive();
+  static void setActive(bool active);
+};
+
+}  // namespace dialbridge

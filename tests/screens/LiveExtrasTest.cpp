@@ -1,0 +1,212 @@
+// What live control adds: callers named from contacts, join and leave notifications, the
+// end-time warning and the attendance ledger with its screen.
+#include <gmock/gmock.h>
+
+#include "ScreenTest.h"
+#include "conference/AttendanceController.h"
+#include "conference/LiveCompanion.h"
+#include "conference/MeetingController.h"
+#include "contacts/CallerNames.h"
+#include "contacts/CloudContactsManager.h"
+#include "gateway/ConferenceTime.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/Notifier.h"
+#include "platform/ui/TextFormat.h"
+
+namespace dialbridge {
+namespace {
+
+constexpr char kCode[] = "80001";
+
+Json member(const std::string& id, const std::string& name, const std::string& telephone,
+            const std::string& time = "09:00:00") {
+  return Json{{"userID", id}, {"userName", name},     {"telephone", telephone}, {"right", 0},
+              {"status", 2},  {"joinDateTime", time}, {"leftTime", time}};
+}
+
+std::string running(std::vector<Json> present, std::vector<Json> departed = {}) {
+  Json reply{{"result", "000"},
+             {"onlineUserInfo", present},
+             {"offUserInfo", departed},
+             {"confProperty", {{"conferenceId", kCode}, {"createTime", "2026-03-02 09:30:00"}}}};
+  return reply.dump();
+}
+
+struct FakeNotifier : Notifier {
+  std::vector<std::string> shown;
+  void notify(const std::string& summary, const std::string& body) override { shown.push_back(summary + ": " + body); }
+};
+
+class LiveExtrasTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    GatewayEndpoint::setBaseUrl("http://gateway.test");
+    Notifier::setShared(&notifier);
+  }
+  void TearDown() override {
+    nav.reset();
+    Notifier::setShared(nullptr);
+    ApplicationState::setActive(true);
+    ScreenTest::TearDown();
+  }
+
+  MeetingController& open(std::optional<double> endTime = std::nullopt, const std::string& account = "") {
+    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+    auto screen = std::make_shared<MeetingController>();
+    screen->strCode = kCode;
+    screen->strAccount = account;
+    screen->endTime = endTime;
+    nav->push(screen);
+    home.loop().advance(0);
+    return *screen;
+  }
+  // Answers the poll in flight, then lets the next one go out.
+  void poll(const std::string& reply) {
+    http.respondToLast(reply);
+    home.loop().advance(5);
+  }
+  static std::string nameOf(MeetingController& screen, int row) {
+    return screen.rowContent(screen.tbOnline, 0, row)["name"].get<std::string>();
+  }
+
+  FakeNotifier notifier;
+  std::unique_ptr<NavigationController> nav;
+};
+
+TEST_F(LiveExtrasTest, NumbersAreComparedAfterNormalisation) {
+  const struct {
+    const char* number;
+    const char* normalized;
+  } cases[] = {
+      {"+86 138-0013-8000", "13800138000"},
+      {"0086 13800138000", "13800138000"},
+      {"8613800138000", "13800138000"},
+      {"13800138000", "13800138000"},
+      {"+86 21 5555 0104", "862155550104"},
+      {"021-55550104", "02155550104"},
+      {"(010) 8888", "0108888"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CallerNames::normalized(c.number), c.normalized) << c.number;
+  EXPECT_TRUE(CallerNames::isBareNumber("", "138"));
+  EXPECT_TRUE(CallerNames::isBareNumber("+86 138-0013-8000", "13800138000"));
+  EXPECT_FALSE(CallerNames::isBareNumber("Li 138", "138"));
+  EXPECT_FALSE(CallerNames::isBareNumber("13900000000", "13800138000"));
+}
+
+TEST_F(LiveExtrasTest, CallersShownOnlyByNumberGetTheirContactsName) {
+  CloudContactsManager::shareStance().saveCodeContactsWith(
+      CloudContactsManager::changeContactsModel(
+          Json::array({Json{{"userId", "c1"}, {"userName", "李娜"}, {"telephone", "13800138000"}},
+                       Json{{"userId", "c2"}, {"userName", "Wang"}, {"telephone", "13900000002"}}})),
+      kCode);
+  const std::string reply =
+      running({member("1", "", "+86 138-0013-8000", "09:00:00"), member("2", "13900000002", "13900000002", "09:01:00"),
+               member("3", "Zhao", "13900000002", "09:02:00"), member("4", "", "13700000000", "09:03:00")});
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    settings().set("callerNames", on ? "YES" : "NO");
+    http.clear();
+    MeetingController& screen = open();
+    http.respondToLast(reply);
+    std::vector<std::string> names;
+    std::vector<bool> marked;
+    for (int row = 0; row < 4; ++row) {
+      names.push_back(nameOf(screen, row));
+      marked.push_back(screen.rowContent(screen.tbOnline, 0, row)["fromContacts"].get<bool>());
+    }
+    const std::string talk = " (" + text("meeting_btn_control13") + ")";
+    if (on) {
+      EXPECT_EQ(names, (std::vector<std::string>{"李娜" + talk, "Wang" + talk, "Zhao" + talk, talk}));
+      EXPECT_EQ(marked, (std::vector<bool>{true, true, false, false}));
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{talk, "13900000002" + talk, "Zhao" + talk, talk}));
+      EXPECT_EQ(marked, (std::vector<bool>{false, false, false, false}));
+    }
+    EXPECT_EQ(screen.realTimeModel().rpOnlineUsers[0].strUserName, "") << "only the display changes";
+  }
+}
+
+TEST_F(LiveExtrasTest, JoinsAndLeavesNotifyOncePerPollOnlyInTheBackground) {
+  MeetingController& screen = open();
+  ApplicationState::setActive(false);
+  poll(running({member("1", "Li Na", "13900000001")}));
+  EXPECT_TRUE(notifier.shown.empty()) << "the first poll is the starting point";
+  poll(running({member("1", "Li Na", "13900000001"), member("2", "", "13900000002")}));
+  poll(running({member("2", "", "13900000002")}, {member("1", "Li Na", "13900000001")}));
+  poll(
+      running({member("3", "A", "3"), member("4", "B", "4"), member("5", "C", "5")}, {member("2", "", "13900000002")}));
+  poll(running({member("3", "A Renamed", "3"), member("4", "B", "4"), member("5", "C", "5")}));
+  const std::string title = formatText(text("live_alert_title"), {kCode});
+  EXPECT_EQ(notifier.shown, (std::vector<std::string>{
+                                title + ": " + formatText(text("live_alert_joined"), {"13900000002"}),
+                                title + ": " + formatText(text("live_alert_left"), {"Li Na"}),
+                                title + ": " + formatText(text("live_alert_n_joined"), {"3"}) +
+                                    text("live_alert_separator") + formatText(text("live_alert_n_left"), {"1"})}));
+  // In front, or switched off: nothing.
+  ApplicationState::setActive(true);
+  poll(running({member("6", "D", "6")}));
+  ApplicationState::setActive(false);
+  settings().set("joinAlerts", "NO");
+  MeetingController& quiet = open();
+  poll(running({}));
+  poll(running({member("7", "E", "7")}));
+  EXPECT_EQ(notifier.shown.size(), 3u);
+  (void)screen;
+  (void)quiet;
+}
+
+TEST_F(LiveExtrasTest, TheEndTimeWarningComesFiveMinutesBeforeAndStaysAfter) {
+  test::Zone zone("UTC0");
+  const double end = home.loop().now() + 600;
+  MeetingController& screen = open(end);
+  EXPECT_TRUE(screen.lbEndWarning.hidden);
+  home.loop().advance(299);
+  EXPECT_TRUE(screen.lbEndWarning.hidden);
+  home.loop().advance(1);
+  EXPECT_FALSE(screen.lbEndWarning.hidden);
+  const std::string clock = ConferenceTime::toLocal(end).substr(11);
+  EXPECT_EQ(screen.lbEndWarning.text, formatText(text("live_end_soon"), {clock}));
+  EXPECT_TRUE(notifier.shown.empty()) << "the window is in front";
+  ApplicationState::setActive(false);
+  home.loop().advance(300);
+  EXPECT_EQ(screen.lbEndWarning.text, formatText(text("live_end_over"), {clock}));
+  EXPECT_EQ(notifier.shown.size(), 1u);
+
+  // Opened late: the warning shows at once; without an end, or switched off, never.
+  ApplicationState::setActive(true);
+  EXPECT_FALSE(open(home.loop().now() + 60).lbEndWarning.hidden);
+  EXPECT_TRUE(open().lbEndWarning.hidden);
+  settings().set("endWarning", "NO");
+  MeetingController& off = open(home.loop().now() + 60);
+  home.loop().advance(120);
+  EXPECT_TRUE(off.lbEndWarning.hidden);
+}
+
+TEST_F(LiveExtrasTest, PollsFillTheLedgerAndTheAttendanceScreenFollowsIt) {
+  MeetingController& screen = open();
+  EXPECT_FALSE(screen.btAttendance.hidden);
+  poll(running({member("1", "Li Na", "13900000001", "09:00:00")}));
+  screen.invoke("openAttendance:");
+  auto* attendance = dynamic_cast<AttendanceController*>(nav->top());
+  ASSERT_NE(attendance, nullptr);
+  ASSERT_EQ(attendance->numberOfRows(attendance->tbPeople, 0), 1);
+  EXPECT_EQ(attendance->rowContent(attendance->tbPeople, 0, 0)["name"], "Li Na");
+  EXPECT_TRUE(attendance->rowContent(attendance->tbPeople, 0, 0)["inCall"].get<bool>());
+
+  // Live control keeps polling under the attendance screen, which follows.
+  http.respondToLast(running({member("2", "Wang", "13900000002")}, {member("1", "Li Na", "13900000001")}));
+  ASSERT_EQ(attendance->numberOfRows(attendance->tbPeople, 0), 2);
+  EXPECT_FALSE(attendance->rowContent(attendance->tbPeople, 0, 0)["inCall"].get<bool>());
+  EXPECT_EQ(attendance->lbSummary.text, formatText(text("attendance_summary"), {"2", "1"}));
+  EXPECT_NE(attendance->csv().find("Li Na,13900000001,participant,"), std::string::npos) << attendance->csv();
+
+  settings().set("attendanceLedger", "NO");
+  MeetingController& off = open();
+  EXPECT_TRUE(off.btAttendance.hidden);
+  EXPECT_EQ(off.companion()->ledger(), nullptr);
+}
+
+}  // namespace
+}  // namespace dialbridge
