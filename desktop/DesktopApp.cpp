@@ -36,6 +36,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/Paths.h"
+#include "platform/SavePanel.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
 #include "platform/ui/NavigationController.h"
@@ -98,6 +99,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_chairperson", {"Chairperson", "主持人"}},
       {"desktop_remove_recipient", {"Remove %1", "移除 %1"}},
       {"desktop_done", {"Done", "完成"}},
+      {"desktop_save", {"Save", "保存"}},
       {"desktop_sms_title", {"Text message", "短信"}},
       {"desktop_sms_to", {"To", "收件人"}},
       {"desktop_sms_message", {"Message", "内容"}},
@@ -136,6 +138,8 @@ DesktopApp::~DesktopApp() {
   urlOpener_.reset();
   MessageComposer::setShared(nullptr);
   delete composer_;
+  SavePanel::setShared(nullptr);
+  delete savePanel_;
   Pasteboard::setGeneral(nullptr);
   pasteboard_.reset();
   Telephony::setShared(nullptr);
@@ -204,6 +208,8 @@ bool DesktopApp::start() {
   pasteboard_ = std::make_unique<QtPasteboard>();
   Pasteboard::setGeneral(pasteboard_.get());
   installMessageComposer();
+  savePanel_ = new DesktopSavePanel(this);
+  SavePanel::setShared(savePanel_);
   // A language switched in the settings re-texts the window's own parts at once.
   languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
     QTimer::singleShot(0, this, [this] {
