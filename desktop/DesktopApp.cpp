@@ -38,6 +38,7 @@
 #include "platform/Notifier.h"
 #include "platform/Pasteboard.h"
 #include "platform/Paths.h"
+#include "platform/SavePanel.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
 #include "platform/ui/NavigationController.h"
@@ -100,6 +101,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_chairperson", {"Chairperson", "主持人"}},
       {"desktop_remove_recipient", {"Remove %1", "移除 %1"}},
       {"desktop_done", {"Done", "完成"}},
+      {"desktop_save", {"Save", "保存"}},
       {"desktop_sms_title", {"Text message", "短信"}},
       {"desktop_sms_to", {"To", "收件人"}},
       {"desktop_sms_message", {"Message", "内容"}},
@@ -138,6 +140,8 @@ DesktopApp::~DesktopApp() {
   urlOpener_.reset();
   MessageComposer::setShared(nullptr);
   delete composer_;
+  SavePanel::setShared(nullptr);
+  delete savePanel_;
   Pasteboard::setGeneral(nullptr);
   pasteboard_.reset();
   Notifier::setShared(nullptr);
@@ -211,6 +215,8 @@ bool DesktopApp::start() {
   notifier_ = std::make_unique<DesktopNotifier>();
   Notifier::setShared(notifier_.get());
   installMessageComposer();
+  savePanel_ = new DesktopSavePanel(this);
+  SavePanel::setShared(savePanel_);
   // A language switched in the settings re-texts the window's own parts at once.
   languageObserver_ = NotificationCenter::defaultCenter().observe(service::kNotiLanguageChanged, [this] {
     QTimer::singleShot(0, this, [this] {

@@ -13,6 +13,7 @@
 #include "DemoPhone.h"
 #include "DesktopMessageComposer.h"
 #include "DesktopOptions.h"
+#include "DesktopSavePanel.h"
 
 class QQuickWindow;
 
@@ -49,6 +50,8 @@ class DesktopApp : public QObject {
   Q_PROPERTY(dialbridge::DemoPhone* phone READ phone CONSTANT)
   // The text-message composer's dialog.
   Q_PROPERTY(dialbridge::DesktopMessageComposer* composer READ composer CONSTANT)
+  // The save dialog's state.
+  Q_PROPERTY(dialbridge::DesktopSavePanel* savePanel READ savePanel CONSTANT)
   Q_PROPERTY(bool demo READ demo CONSTANT)
   Q_PROPERTY(QString gateway READ gateway CONSTANT)
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)
@@ -89,6 +92,7 @@ class DesktopApp : public QObject {
   PresenterModel* presenterModel() const { return presenterModel_; }
   DemoPhone* phone() const { return phone_; }
   DesktopMessageComposer* composer() const { return composer_; }
+  DesktopSavePanel* savePanel() const { return savePanel_; }
   sim::GatewayServer* simulator() const { return simulator_.get(); }
   AppDelegate& delegate() const { return *delegate_; }
 
@@ -113,6 +117,7 @@ class DesktopApp : public QObject {
   std::unique_ptr<QtPasteboard> pasteboard_;
   std::unique_ptr<DesktopNotifier> notifier_;
   DesktopMessageComposer* composer_ = nullptr;  // a child of this
+  DesktopSavePanel* savePanel_ = nullptr;       // a child of this
   std::uint64_t languageObserver_ = 0;
   DemoPhone* phone_ = nullptr;  // a child of this
   std::unique_ptr<AppDelegate> delegate_;

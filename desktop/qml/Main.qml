@@ -185,6 +185,17 @@ ApplicationWindow {
         }
     }
 
+    // The save dialog, built when it first shows.
+    Loader {
+        id: saveLoader
+        active: false
+        source: "overlays/SaveFileDialog.qml"
+        Connections {
+            target: App.savePanel
+            function onChanged() { saveLoader.active = true }
+        }
+    }
+
     // The demo phone (embedded gateway only): its banners and its call screen, built when
     // the phone first rings or calls.
     Loader {

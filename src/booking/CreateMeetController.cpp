@@ -202,6 +202,8 @@ void CreateMeetController::requestFailed(HttpServiceRequest& request) {
 void CreateMeetController::createSucceed() {
   MConfModel conference;
   conference.strStartTime = ConferenceTime::toLocal(*startDate_, true);
+  conference.strEndTime = ConferenceTime::toLocal(*endDate_, true);
+  conference.strSalutatory = orderConfModel_.salutatory.value_or("");
   conference.strConferenceId = orderConfModel_.rpConferenceId.value_or("");
   conference.strEmceePwd = orderConfModel_.rpEmceepwd.value_or("");
   conference.strGeneralPwd = orderConfModel_.rpGeneralpwd.value_or("");

@@ -1,12 +1,14 @@
 // The booking, notice, settings and information pages, pressed through offscreen.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QQuickWindow>
 #include <QTest>
 #include <memory>
 
 #include "DesktopApp.h"
 #include "DesktopMessageComposer.h"
+#include "DesktopSavePanel.h"
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
@@ -26,7 +28,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "platform/ui/TextFormat.h"
 #include "simulator/GatewayServer.h"
+#include "support/IcsReader.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -254,6 +258,84 @@ TEST(DesktopMessageComposerTest, SmsAddressesEncodeTheNumbersAndTheBody) {
 }
 
 // The language chosen in the settings changes the settings page and the home page under it.
+// Each group's buttons; the dial link goes on the clipboard; "Add to calendar" opens the file
+// dialog with the suggested name, and saving, a failed save and cancelling each end as the
+// user expects.
+TEST_F(BookingPagesTest, TheNoticeCopiesTheDialLinkAndSavesTheCalendarInvitationThroughTheFileDialog) {
+  SettingsStore::standard().set(settings::kAccessCode, "4008190000");
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80003";
+  notice->conference.strStartTime = "2026-03-02 09:30:00";
+  notice->conference.strEndTime = "2026-03-02 10:30:00";
+  app_->navigation().push(notice);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  for (int tag : {900, 901, 902}) {
+    EXPECT_EQ(textOf(QString("addToCalendar:%1").arg(tag)), QString::fromStdString(localized("notice_btn_calendar")));
+    EXPECT_EQ(textOf(QString("copyDialLink:%1").arg(tag)), QString::fromStdString(localized("notice_btn_link")));
+  }
+
+  ASSERT_TRUE(click(window_, "copyDialLink:901"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+  EXPECT_EQ(Pasteboard::general().string(), "tel:4008190000,,80003%23");
+  ASSERT_TRUE(click(window_, "alertButton0"));
+  ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+
+  DesktopSavePanel* panel = app_->savePanel();
+  const QString folder = QString::fromStdString(home_->path().string());
+  const struct {
+    const char* name;
+    QString file;  // empty: cancelled with Escape
+    const char* message;
+  } cases[] = {
+      {"saved", folder + "/invite.ics", "notice_calendar_saved"},
+      {"a folder that is not there", folder + "/missing/invite.ics", "notice_calendar_failed"},
+      {"cancelled", QString(), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::spin(250);  // the last dialog has gone
+    ASSERT_TRUE(click(window_, "addToCalendar:900"));
+    ASSERT_TRUE(waitFor([&] { return panel->shown() && findVisible(window_, "fileNameTextField") != nullptr; }))
+        << "the file dialog shows";
+    EXPECT_EQ(textOf("fileNameTextField"), "conference-80003-host.ics");
+    EXPECT_EQ(panel->defaultSuffix(), "ics");
+    if (c.file.isEmpty()) {
+      test::key(window_, Qt::Key_Escape);
+    } else {
+      panel->save(QUrl::fromLocalFile(c.file));
+    }
+    ASSERT_TRUE(waitFor([&] { return findVisible(window_, "fileNameTextField") == nullptr; })) << "the dialog goes";
+    EXPECT_FALSE(panel->shown());
+    if (c.message == nullptr) {
+      test::spin(100);
+      EXPECT_EQ(Presenter::shared().topAlert(), nullptr) << "cancel says nothing";
+      continue;
+    }
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+    const std::string message = Presenter::shared().topAlert()->message();
+    const std::string expected = formatText(localized(c.message), {c.file.toStdString()});
+    if (std::string(c.message) == "notice_calendar_saved") {
+      EXPECT_EQ(message, expected);
+      QFile file(c.file);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      test::IcsReader ics(file.readAll().toStdString());
+      EXPECT_EQ(ics.event(ICAL_DTSTART_PROPERTY), "20260302T093000");
+      EXPECT_EQ(ics.tzid(ICAL_DTSTART_PROPERTY), "Asia/Shanghai");
+      EXPECT_EQ(ics.event(ICAL_URL_PROPERTY), "tel:4008190000,,80003%23");
+    } else {
+      EXPECT_EQ(message.rfind(formatText(localized(c.message), {""}), 0), 0u) << message;
+      EXPECT_GT(message.size(), formatText(localized(c.message), {""}).size()) << "with the reason";
+      EXPECT_FALSE(QFile::exists(c.file));
+    }
+    ASSERT_TRUE(click(window_, "alertButton0"));
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  }
+  // Qt 6.4's dialog warns when the suggested file does not exist yet; it still offers the name.
+  std::vector<std::string> warnings = takeQtWarnings();
+  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
 TEST_F(BookingPagesTest, TheLanguageSheetRetextsThePages) {
   ASSERT_TRUE(click(window_, "openSet:"));
   ASSERT_TRUE(settledOn("SetViewController"));

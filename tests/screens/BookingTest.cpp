@@ -2,18 +2,46 @@
 #include <gmock/gmock.h>
 
 #include "ScreenTest.h"
+#include "app/SettingsKeys.h"
 #include "booking/CreateMeetController.h"
 #include "booking/MNoticeController.h"
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
 #include "contacts/MessageViewController.h"
+#include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
+#include "platform/Pasteboard.h"
+#include "platform/SavePanel.h"
+#include "platform/ui/TextFormat.h"
+#include "support/IcsReader.h"
 #include "widgets/UIWaitView.h"
 
 namespace dialbridge {
 namespace {
 
 constexpr double kNow = 1765000000;  // the virtual clock's start: 2025-12-06 05:46:40 UTC
+
+// Keeps what the screen asked to save; the test finishes it as the user would.
+class FakeSavePanel : public SavePanel {
+ public:
+  FakeSavePanel() { SavePanel::setShared(this); }
+  ~FakeSavePanel() override { SavePanel::setShared(nullptr); }
+  void present(Request request, Finished finished) override {
+    requests.push_back(std::move(request));
+    finished_ = std::move(finished);
+  }
+  void finish(Outcome outcome, const std::string& path, const std::string& error = {}) {
+    Finished finished = std::move(finished_);
+    finished_ = {};
+    ASSERT_TRUE(finished) << "nothing was presented";
+    finished(Result{outcome, path, error});
+  }
+
+  std::vector<Request> requests;
+
+ private:
+  Finished finished_;
+};
 
 class BookingTest : public test::ScreenTest {
  protected:
@@ -149,6 +177,7 @@ TEST_F(BookingTest, TypingTheWelcomeScrollsTheFormUpAndDraggingItDownEndsTyping)
 
 TEST_F(BookingTest, SuccessShowsTheNoticeForOneAndAHalfSecondsThenTheConferencesNotice) {
   CreateMeetController& form = open();
+  form.setText("tfWelcome", "Budget, review; Q1");
   choose(form, CreateMeetController::kTagEnd, kNow + 3600);
   form.invoke("saveMeetInfo:");
   http.respondToLast(R"({"result":"000","conferenceId":"71234"})");
@@ -163,6 +192,8 @@ TEST_F(BookingTest, SuccessShowsTheNoticeForOneAndAHalfSecondsThenTheConferences
   EXPECT_EQ(notice->selectType, 1);
   EXPECT_EQ(notice->strAccount, "host");
   EXPECT_EQ(notice->conference.strConferenceId, "71234");
+  EXPECT_EQ(ConferenceTime::fromLocal(notice->conference.strEndTime), form.endDate());
+  EXPECT_EQ(notice->conference.strSalutatory, "Budget, review; Q1") << "the welcome text as booked";
 
   notice->invoke("back:");
   EXPECT_EQ(nav->count(), 2) << "back past the form to the list that opened it";
@@ -286,6 +317,176 @@ TEST_F(BookingTest, TheInvitationStatesTheStartInTheMachinesZoneFromEitherOpener
     ASSERT_NE(invitation, nullptr);
     EXPECT_NE(invitation->tvInput.text.find("2025-12-08 01:30"), std::string::npos) << invitation->tvInput.text;
   }
+}
+
+TEST_F(BookingTest, EachGroupSavesItsCalendarInvitationAndHearsHowItWent) {
+  test::Zone zone("Europe/Berlin");
+  settings().set(settings::kAccessCode, "4008190000");
+  FakeSavePanel panel;
+  nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "70001";
+  notice->conference.strStartTime = "2025-12-08 09:30:00.0";
+  notice->conference.strEndTime = "2025-12-08 11:00:00.0";
+  notice->conference.strSalutatory = "Quarterly review";
+  notice->conference.strEmceePwd = "1111";
+  notice->conference.strGeneralPwd = "2222";
+  notice->conference.strNovotePwd = "3333";
+  nav->push(notice);
+  const struct {
+    const char* key;
+    const char* heading;
+    const char* password;
+    SavePanel::Outcome outcome;
+  } groups[] = {{"host", "notice_user0", "1111", SavePanel::Outcome::kSaved},
+                {"general", "notice_user1", "2222", SavePanel::Outcome::kCancelled},
+                {"listenOnly", "notice_user2", "3333", SavePanel::Outcome::kFailed}};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(groups[row].key);
+    Presenter::shared().reset();
+    Record record = notice->rowContent(notice->tbGroups, 0, row);
+    EXPECT_EQ(record["calendarTitle"], text("notice_btn_calendar"));
+    EXPECT_EQ(record["linkTitle"], text("notice_btn_link"));
+    notice->invoke("addToCalendar:", record["tag"].get<int>());
+    ASSERT_EQ(panel.requests.size(), static_cast<std::size_t>(row + 1));
+    const SavePanel::Request& request = panel.requests.back();
+    EXPECT_EQ(request.title, text("notice_calendar_title"));
+    EXPECT_EQ(request.suggestedName, std::string("conference-70001-") + groups[row].key + ".ics");
+    EXPECT_EQ(request.filter, text("notice_calendar_filter"));
+
+    test::IcsReader ics(request.bytes);
+    ASSERT_EQ(ics.count(ICAL_VEVENT_COMPONENT), 1) << request.bytes;
+    EXPECT_EQ(ics.event(ICAL_SUMMARY_PROPERTY), "Quarterly review");
+    EXPECT_EQ(ics.event(ICAL_DTSTART_PROPERTY), "20251208T093000");
+    EXPECT_EQ(ics.event(ICAL_DTEND_PROPERTY), "20251208T110000");
+    EXPECT_EQ(ics.tzid(ICAL_DTSTART_PROPERTY), "Asia/Shanghai");
+    EXPECT_EQ(ics.event(ICAL_URL_PROPERTY), "tel:4008190000,,70001%23");
+    EXPECT_EQ(ics.event(ICAL_DESCRIPTION_PROPERTY),
+              text(groups[row].heading) + "\nAccess number: 4008190000\nConference number: 70001\nPassword: " +
+                  groups[row].password + "\nOne-tap dial: tel:4008190000,,70001%23");
+    EXPECT_NE(ics.event(ICAL_UID_PROPERTY).find(groups[row].key), std::string::npos) << "one event per group";
+
+    EXPECT_EQ(alertCount(), 0u) << "nothing said before the dialog closes";
+    panel.finish(groups[row].outcome, groups[row].outcome == SavePanel::Outcome::kCancelled ? "" : "/tmp/x.ics",
+                 "disk full");
+    switch (groups[row].outcome) {
+      case SavePanel::Outcome::kSaved:
+        ASSERT_EQ(alertCount(), 1u);
+        EXPECT_EQ(alert().message(), formatText(text("notice_calendar_saved"), {"/tmp/x.ics"}));
+        break;
+      case SavePanel::Outcome::kCancelled:
+        EXPECT_EQ(alertCount(), 0u) << "cancel says nothing";
+        break;
+      case SavePanel::Outcome::kFailed:
+        ASSERT_EQ(alertCount(), 1u);
+        EXPECT_EQ(alert().message(), formatText(text("notice_calendar_failed"), {"disk full"}));
+        break;
+    }
+  }
+}
+
+TEST_F(BookingTest, TheCalendarInvitationCarriesTheBookedTimesFromEitherOpener) {
+  test::Zone zone("Europe/Berlin");  // UTC+1 in December
+  const struct {
+    const char* name;
+    int selectType;
+    const char* start;
+    const char* end;
+    const char* salutatory;
+    const char* dtstart;  // nullptr: no start, no file
+    const char* dtend;
+  } cases[] = {
+      {"booked list: Shanghai text", 0, "2025-12-08 09:30:00.0", "2025-12-08 10:30:00", "Hi", "20251208T093000",
+       "20251208T103000"},
+      {"new booking: machine's text", 1, "2025-12-08 02:30:00", "2025-12-08 03:30:00", "Hi", "20251208T093000",
+       "20251208T103000"},
+      {"no end: one hour", 1, "2025-12-08 02:30:00", "", "Hi", "20251208T093000", "20251208T103000"},
+      {"end before start: one hour", 0, "2025-12-08 09:30:00", "2025-12-08 09:00:00", "Hi", "20251208T093000",
+       "20251208T103000"},
+      {"no welcome text", 0, "2025-12-08 09:30:00", "2025-12-08 10:30:00", " ", "20251208T093000", "20251208T103000"},
+      {"no start", 0, "", "2025-12-08 10:30:00", "Hi", nullptr, nullptr},
+      {"garbage start", 1, "tomorrow", "", "Hi", nullptr, nullptr},
+  };
+  FakeSavePanel panel;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presenter::shared().reset();
+    panel.requests.clear();
+    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+    auto notice = std::make_shared<MNoticeController>();
+    notice->selectType = c.selectType;
+    notice->conference.strConferenceId = "80003";
+    notice->conference.strStartTime = c.start;
+    notice->conference.strEndTime = c.end;
+    notice->conference.strSalutatory = c.salutatory;
+    nav->push(notice);
+    notice->invoke("addToCalendar:", MNoticeController::kTagGeneral);
+    if (c.dtstart == nullptr) {
+      EXPECT_TRUE(panel.requests.empty());
+      expectNotice("notice_calendar_notime");
+      continue;
+    }
+    ASSERT_EQ(panel.requests.size(), 1u);
+    test::IcsReader ics(panel.requests.back().bytes);
+    EXPECT_EQ(ics.event(ICAL_DTSTART_PROPERTY), c.dtstart);
+    EXPECT_EQ(ics.event(ICAL_DTEND_PROPERTY), c.dtend);
+    EXPECT_EQ(ics.event(ICAL_SUMMARY_PROPERTY), std::string(c.salutatory) == "Hi"
+                                                    ? std::string("Hi")
+                                                    : formatText(text("notice_calendar_summary"), {"80003"}));
+  }
+}
+
+TEST_F(BookingTest, WithoutASavePanelTheInvitationReportsAFailure) {
+  nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80003";
+  notice->conference.strStartTime = "2025-12-08 09:30:00";
+  nav->push(notice);
+  notice->invoke("addToCalendar:", MNoticeController::kTagHost);
+  EXPECT_EQ(alertCount(), 0u) << "reported from the main loop";
+  home.loop().advance(0);
+  ASSERT_EQ(alertCount(), 1u);
+  EXPECT_EQ(alert().message().rfind(formatText(text("notice_calendar_failed"), {""}), 0), 0u) << alert().message();
+}
+
+TEST_F(BookingTest, CopyDialLinkPutsTheLinkOnTheClipboardAndSaysSo) {
+  const struct {
+    const char* accessCode;  // nullptr: unset
+    const char* conferenceId;
+    const char* link;  // nullptr: none, the clipboard keeps its text
+  } cases[] = {
+      {"4008190000", "70001", "tel:4008190000,,70001%23"},
+      {"+86 (400) 819-0001", "70001", "tel:+864008190001,,70001%23"},
+      {nullptr, "70001", "tel:4008190000,,70001%23"},  // the service's default number
+      {"4008190000", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.conferenceId + std::string(" via ") + (c.accessCode ? c.accessCode : "<unset>"));
+    Presenter::shared().reset();
+    Pasteboard::general().setString("before");
+    if (c.accessCode) {
+      settings().set(settings::kAccessCode, c.accessCode);
+    } else {
+      settings().remove(settings::kAccessCode);
+    }
+    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+    auto notice = std::make_shared<MNoticeController>();
+    notice->conference.strConferenceId = c.conferenceId;
+    nav->push(notice);
+    notice->invoke("copyDialLink:", MNoticeController::kTagListenOnly);
+    if (c.link == nullptr) {
+      expectNotice("notice_link_none");
+      EXPECT_EQ(Pasteboard::general().string(), "before");
+      continue;
+    }
+    EXPECT_EQ(Pasteboard::general().string(), c.link);
+    ASSERT_EQ(alertCount(), 1u);
+    EXPECT_EQ(alert().title(), text("other_notice"));
+    EXPECT_EQ(alert().message(), formatText(text("notice_link_copied"), {c.link}));
+  }
+  Presenter::shared().reset();
+  nav->top()->invoke("copyDialLink:", 42);
+  EXPECT_EQ(alertCount(), 0u) << "a tag that names no group does nothing";
 }
 
 }  // namespace

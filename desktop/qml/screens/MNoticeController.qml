@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // A booked conference's notice: one card per group (chairperson, participants, listen-only)
-// with the conference number, the group's password and the invite button.
+// with the conference number, the group's password and its buttons: add to calendar, copy
+// the dial link, invite.
 ScreenPage {
     id: page
     titleText: o.lbTitle.text
@@ -68,13 +69,36 @@ ScreenPage {
                     Layout.fillWidth: true
                     Accessible.name: group.record.passwordTitle + " " + text
                 }
-                AppButton {
-                    objectName: "noticePeople:" + group.record.tag
-                    text: group.record.informTitle
-                    Accessible.name: text + " " + group.record.heading
+                RowLayout {
+                    spacing: Theme.spacing
                     Layout.columnSpan: 2
-                    Layout.alignment: Qt.AlignRight
-                    onClicked: page.screen.invoke("noticePeople:", group.record.tag)
+                    Layout.fillWidth: true
+                    // The two text buttons stack where the window is narrow.
+                    Flow {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        AppButton {
+                            objectName: "addToCalendar:" + group.record.tag
+                            text: group.record.calendarTitle
+                            flat: true
+                            Accessible.name: text + " " + group.record.heading
+                            onClicked: page.screen.invoke("addToCalendar:", group.record.tag)
+                        }
+                        AppButton {
+                            objectName: "copyDialLink:" + group.record.tag
+                            text: group.record.linkTitle
+                            flat: true
+                            Accessible.name: text + " " + group.record.heading
+                            onClicked: page.screen.invoke("copyDialLink:", group.record.tag)
+                        }
+                    }
+                    AppButton {
+                        objectName: "noticePeople:" + group.record.tag
+                        text: group.record.informTitle
+                        Accessible.name: text + " " + group.record.heading
+                        Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                        onClicked: page.screen.invoke("noticePeople:", group.record.tag)
+                    }
                 }
             }
         }

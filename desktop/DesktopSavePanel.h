@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <string>
+
+#include "platform/SavePanel.h"
+
+namespace dialbridge {
+
+// The save dialog on the desktop. present() asks QML to show its file dialog (App.savePanel:
+// shown, title, nameFilters, defaultSuffix, folder, suggestedFile); the dialog answers with
+// save(file) or cancel(). The file is written whole or not at all (QSaveFile: a temporary
+// file in the same folder, renamed over the target once complete).
+class DesktopSavePanel : public QObject, public SavePanel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the save panel comes with the app: App.savePanel")
+  Q_PROPERTY(bool shown READ shown NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY changed)
+  // The suffix added to a name typed without one ("ics" for "iCalendar (*.ics)").
+  Q_PROPERTY(QString defaultSuffix READ defaultSuffix NOTIFY changed)
+  Q_PROPERTY(QUrl folder READ folder NOTIFY changed)
+  Q_PROPERTY(QUrl suggestedFile READ suggestedFile NOTIFY changed)
+
+ public:
+  explicit DesktopSavePanel(QObject* parent = nullptr);
+
+  // Writes bytes to path atomically: saved with the path, or failed with the reason.
+  static Result writeFile(const QString& path, const std::string& bytes);
+
+  // SavePanel. A second request while one shows is refused at once (failed).
+  void present(Request request, Finished finished) override;
+
+  bool shown() const { return shown_; }
+  QString title() const { return QString::fromStdString(request_.title); }
+  QStringList nameFilters() const;
+  QString defaultSuffix() const;
+  QUrl folder() const { return QUrl::fromLocalFile(folder_); }
+  QUrl suggestedFile() const;
+
+  // The user chose file (a local file URL): writes it and closes.
+  Q_INVOKABLE void save(const QUrl& file);
+  Q_INVOKABLE void cancel();
+
+ signals:
+  void changed();
+
+ private:
+  void finish(Result result);
+
+  bool shown_ = false;
+  Request request_;
+  Finished finished_;
+  QString folder_;  // where the dialog opens: the last folder saved to, else Documents
+};
+
+}  // namespace dialbridge
