@@ -1,5 +1,6 @@
 #include "conference/AttendanceController.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "app/LocalizationManager.h"
@@ -7,6 +8,8 @@
 #include "gateway/ConferenceTime.h"
 #include "platform/MainLoop.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SavePanel.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextFormat.h"
 
@@ -29,8 +32,10 @@ AttendanceController::AttendanceController() {
   publish("lbTitle", lbTitle);
   publish("lbSummary", lbSummary);
   publish("lbEmpty", lbEmpty);
+  publish("btExport", btExport);
   publishTable("tbPeople", tbPeople, this);
   publishAction("back:", [this] { back(); });
+  publishAction("exportCsv:", [this] { exportCsv(); });
 }
 
 AttendanceController::~AttendanceController() {
@@ -47,6 +52,7 @@ void AttendanceController::viewDidLoad() {
 void AttendanceController::viewWillAppear() {
   lbTitle.text = title();
   lbEmpty.text = localized("attendance_empty");
+  btExport.title = localized("attendance_export");
 }
 
 void AttendanceController::reload() {
@@ -61,6 +67,29 @@ void AttendanceController::reload() {
       formatText(localized("attendance_summary"), {std::to_string(attendees_.size()), std::to_string(inCall)});
   lbSummary.hidden = attendees_.empty();
   lbEmpty.hidden = !attendees_.empty();
+  btExport.hidden = attendees_.empty();
+}
+
+void AttendanceController::exportCsv() {
+  if (attendees_.empty()) return;
+  std::string name;
+  for (char c : strCode)
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-') name += c;
+  SavePanel::Request request;
+  request.title = localized("attendance_export_title");
+  request.suggestedName = "attendance-" + (name.empty() ? std::string() : name + "-") +
+                          ConferenceTime::toLocal(MainLoop::main().now()).substr(0, 10) + ".csv";
+  request.filter = localized("attendance_filter");
+  request.bytes = csv();
+  SavePanel::save(std::move(request), [](const SavePanel::Result& result) {
+    if (result.outcome == SavePanel::Outcome::kSaved) {
+      AlertView::showNotice(localized("other_notice"), formatText(localized("attendance_saved"), {result.path}),
+                            localized("other_confirm"));
+    } else if (result.outcome == SavePanel::Outcome::kFailed) {
+      AlertView::showNotice(localized("other_notice"), formatText(localized("attendance_failed"), {result.error}),
+                            localized("other_confirm"));
+    }
+  });
 }
 
 std::string AttendanceController::csv() const { return AttendanceReport::csv(attendees_, until_); }

@@ -32,6 +32,7 @@ class AttendanceController : public ViewController, public TableDataSource {
   Label lbTitle;
   Label lbSummary;
   Label lbEmpty;
+  Button btExport;  // hidden while nobody was seen
   TableView tbPeople;
 
   // TableDataSource
@@ -46,6 +47,7 @@ class AttendanceController : public ViewController, public TableDataSource {
 
  private:
   void reload();
+  void exportCsv();
   void back();
 
   std::vector<Attendee> attendees_;

@@ -13,6 +13,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/SavePanel.h"
 #include "platform/ui/TextFormat.h"
+#include "support/FakeSavePanel.h"
 #include "support/IcsReader.h"
 #include "widgets/UIWaitView.h"
 
@@ -20,28 +21,6 @@ namespace dialbridge {
 namespace {
 
 constexpr double kNow = 1765000000;  // the virtual clock's start: 2025-12-06 05:46:40 UTC
-
-// Keeps what the screen asked to save; the test finishes it as the user would.
-class FakeSavePanel : public SavePanel {
- public:
-  FakeSavePanel() { SavePanel::setShared(this); }
-  ~FakeSavePanel() override { SavePanel::setShared(nullptr); }
-  void present(Request request, Finished finished) override {
-    requests.push_back(std::move(request));
-    finished_ = std::move(finished);
-  }
-  void finish(Outcome outcome, const std::string& path, const std::string& error = {}) {
-    Finished finished = std::move(finished_);
-    finished_ = {};
-    ASSERT_TRUE(finished) << "nothing was presented";
-    finished(Result{outcome, path, error});
-  }
-
-  std::vector<Request> requests;
-
- private:
-  Finished finished_;
-};
 
 class BookingTest : public test::ScreenTest {
  protected:

@@ -12,6 +12,7 @@
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Notifier.h"
 #include "platform/ui/TextFormat.h"
+#include "support/FakeSavePanel.h"
 
 namespace dialbridge {
 namespace {
@@ -201,6 +202,19 @@ TEST_F(LiveExtrasTest, PollsFillTheLedgerAndTheAttendanceScreenFollowsIt) {
   EXPECT_FALSE(attendance->rowContent(attendance->tbPeople, 0, 0)["inCall"].get<bool>());
   EXPECT_EQ(attendance->lbSummary.text, formatText(text("attendance_summary"), {"2", "1"}));
   EXPECT_NE(attendance->csv().find("Li Na,13900000001,participant,"), std::string::npos) << attendance->csv();
+
+  // Export: the CSV through the save dialog, and what became of it.
+  FakeSavePanel panel;
+  attendance->invoke("exportCsv:");
+  ASSERT_EQ(panel.requests.size(), 1u);
+  EXPECT_EQ(panel.requests[0].bytes, attendance->csv());
+  EXPECT_EQ(panel.requests[0].suggestedName.rfind("attendance-80001-", 0), 0u);
+  panel.finish(SavePanel::Outcome::kSaved, "/tmp/a.csv");
+  EXPECT_EQ(alert().message(), formatText(text("attendance_saved"), {"/tmp/a.csv"}));
+  Presenter::shared().reset();
+  attendance->invoke("exportCsv:");
+  panel.finish(SavePanel::Outcome::kCancelled, "");
+  EXPECT_EQ(alertCount(), 0u);
 
   settings().set("attendanceLedger", "NO");
   MeetingController& off = open();

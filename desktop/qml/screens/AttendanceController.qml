@@ -12,6 +12,15 @@ ScreenPage {
     titleText: screen.title
     readonly property var people: screen.table("tbPeople")
 
+    tools: IconButton {
+        objectName: "exportCsv:"
+        visible: !page.o.btExport.hidden
+        iconName: "download.svg"
+        iconColor: "white"
+        accessibleName: page.o.btExport.title
+        onClicked: page.screen.invoke("exportCsv:", 0)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
