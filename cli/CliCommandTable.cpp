@@ -55,8 +55,19 @@ std::vector<CommandSyntax> makeTable() {
        "Polls QueryConfRealtimeInfo like the app's live screen and prints who is there at the start, "
        "then one line for each member who joins, rejoins, leaves or changes name, until the "
        "conference ends or Ctrl-C (which ends it cleanly, exit status 0). A poll that fails is "
-       "reported once on standard error and polling goes on.",
+       "reported once on standard error and polling goes on. Every poll also goes into the "
+       "conference's attendance ledger in the app home, as the app's live screen does (unless the "
+       "app's attendance ledger setting is off); see 'attendance'.",
        "dialbridge-cli watch 80001 --interval 10s --json >> attendance.jsonl"},
+      {"attendance",
+       {"CODE"},
+       {{"--date", Arity::kValue, "YYYY-MM-DD", "the day of the ledger (default: today, in this machine's zone)"}},
+       "print who attended a conference, as CSV",
+       "Reads the conference's attendance ledger of that day, written by the app's live screen and by "
+       "'watch', and prints one CSV row per stay (RFC 4180, UTF-8, header row): name, phone, role, "
+       "joined, left (empty while still in the call), minutes; times in this machine's time zone. "
+       "Needs no gateway.",
+       "dialbridge-cli attendance 80001 --date 2026-03-02 > attendance.csv"},
       {"book",
        {},
        {{"--start", Arity::kValue, "\"YYYY-MM-DD HH:MM\"", "start, in this machine's time zone", true},

@@ -11,6 +11,7 @@ CommandRunner runnerFor(std::string_view command) {
       {"list", runList},
       {"show", runShow},
       {"watch", runWatch},
+      {"attendance", runAttendance},
       {"book", runBook},
       {"call", runCall},
       {"kick", runKick},

@@ -22,9 +22,10 @@ CliResult runBook(CliSession& session, const Invocation& invocation);
 CliResult runInvite(CliSession& session, const Invocation& invocation);
 CliResult runContacts(CliSession& session, const Invocation& invocation);
 
-// Live conference commands (LiveCommands.cpp, WatchCommand.cpp).
+// Live conference commands (LiveCommands.cpp, WatchCommand.cpp, AttendanceCommand.cpp).
 CliResult runShow(CliSession& session, const Invocation& invocation);
 CliResult runWatch(CliSession& session, const Invocation& invocation);
+CliResult runAttendance(CliSession& session, const Invocation& invocation);
 CliResult runCall(CliSession& session, const Invocation& invocation);
 CliResult runKick(CliSession& session, const Invocation& invocation);
 CliResult runMemberMode(CliSession& session, const Invocation& invocation);        // talk, listen, nonvote

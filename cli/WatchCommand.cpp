@@ -2,6 +2,7 @@
 // roster as one line, until the conference ends or a signal (Ctrl-C) stops it.
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "Commands.h"
 #include "TextTable.h"
 #include "app/SettingsKeys.h"
+#include "conference/AttendanceLedger.h"
 #include "conference/RosterDiff.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/ConferenceTime.h"
@@ -55,6 +57,8 @@ class Watch : public HttpServiceDelegate {
   Watch(CliSession& session, std::string code, double interval)
       : session_(session), code_(std::move(code)), interval_(interval) {
     model_.conferenceId = code_;
+    if (SettingsStore::standard().get(settings::kAttendanceLedger).value_or("YES") != "NO")
+      ledger_ = std::make_unique<AttendanceLedger>(code_);
   }
   ~Watch() override {
     if (request_) request_->setDelegate(nullptr);
@@ -79,6 +83,11 @@ class Watch : public HttpServiceDelegate {
     if (running) {
       recovered();
       Roster roster = Roster::of(model_);
+      if (ledger_ && !ledger_->record(roster, session_.loop().now()) && !ledgerFailed_) {
+        ledgerFailed_ = true;
+        session_.io().err << "dialbridge-cli: the attendance ledger " << ledger_->file().string()
+                          << " cannot be written; watching goes on\n";
+      }
       if (!started_) {
         started_ = true;
         session_.io().err << "dialbridge-cli: watching " << code_ << " every " << interval_ << " s; Ctrl-C stops\n";
@@ -93,6 +102,7 @@ class Watch : public HttpServiceDelegate {
       return;
     }
     if (model_.rpresult == CommonRequest::kResultNotInProgress && started_) {
+      if (ledger_) ledger_->recordEnd(session_.loop().now());
       Json json = {{"event", "ended"}, {"code", code_}, {"time", ConferenceTime::toIso8601(session_.loop().now())}};
       session_.print(json, ConferenceTime::toLocalTimeOfDay(session_.loop().now()) + "  ended   conference " + code_);
       stop(CliResult::done());
@@ -174,6 +184,8 @@ class Watch : public HttpServiceDelegate {
   std::shared_ptr<HttpServiceRequest> request_;
   TimerId timer_ = 0;
   Roster last_;
+  std::unique_ptr<AttendanceLedger> ledger_;
+  bool ledgerFailed_ = false;
   bool started_ = false;
   bool failing_ = false;
   CliResult result_;

@@ -105,9 +105,25 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
         case RosterChange::Kind::kJoined:
           events.push_back(eventOf("join", change.member, now, joinedAt(change.member, now)));
           break;
-        case RosterChange::Kind::kRejoined:
-          events.push_back(eventOf("rejoin", change.member, now, joinedAt(change.member, now)));
+        case RosterChange::Kind::kRejoined: {
+          // Left and came back between two polls: the departure first, at its time when this
+          // poll's departed list still has it, else at the return.
+          const std::string key = RosterDiff::keyOf(change.member);
+          const double back = joinedAt(change.member, now);
+          auto before = std::find_if(last_.present.begin(), last_.present.end(),
+                                     [&](const OnlineUserInfo& m) { return RosterDiff::keyOf(m) == key; });
+          if (before != last_.present.end()) {
+            auto gone = std::find_if(roster.departed.begin(), roster.departed.end(),
+                                     [&](const OnlineUserInfo& m) { return RosterDiff::keyOf(m) == key; });
+            AttendanceEvent leave =
+                gone != roster.departed.end() ? leaving("leave", *gone, now) : eventOf("leave", *before, now, back);
+            leave.joined = joinedAt(*before, now);
+            if (leave.at > back) leave.at = back;
+            events.push_back(std::move(leave));
+          }
+          events.push_back(eventOf("rejoin", change.member, now, back));
           break;
+        }
         case RosterChange::Kind::kLeft:
           events.push_back(leaving("leave", change.member, now));
           break;
@@ -297,7 +313,14 @@ std::vector<Attendee> AttendanceReport::of(const std::vector<AttendanceEvent>& e
     if (e.key.empty()) continue;
     Attendee& a = person(e);
     if (e.event == "present" || e.event == "join" || e.event == "rejoin") {
-      if (open(a) == nullptr && !known(a, e.at)) a.stays.push_back({e.at, std::nullopt});
+      Attendee::Stay* stay = open(a);
+      // A stay that began later than the open one: the person left and came back unseen.
+      if (stay != nullptr && e.at > stay->joined + kSameStay) {
+        stay->left = e.at;
+        ++a.leaves;
+        stay = nullptr;
+      }
+      if (stay == nullptr && !known(a, e.at)) a.stays.push_back({e.at, std::nullopt});
     } else if (e.event == "left" || e.event == "leave") {
       if (Attendee::Stay* stay = open(a)) {
         stay->left = std::max(e.at, stay->joined);

@@ -180,6 +180,25 @@ TEST_F(CliProgramTest, WatchEndsWithTheConference) {
   }
   EXPECT_EQ(watch.wait(), 0);
   EXPECT_NE(rest.find("ended   conference 80001"), std::string::npos) << rest;
+
+  // The watch kept the attendance ledger: everyone it saw, each stay closed by the end.
+  Child attendance(with({"attendance", "80001"}));
+  EXPECT_EQ(attendance.wait(), 0) << attendance.errors();
+  const std::string csv = attendance.rest();
+  EXPECT_EQ(csv.rfind("name,phone,role,joined,left,minutes\r\n", 0), 0u) << csv;
+  std::size_t rows = 0, open = 0;
+  for (std::size_t at = csv.find("\r\n"); at + 2 < csv.size(); at = csv.find("\r\n", at + 2)) {
+    ++rows;
+    const std::string line = csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
+    if (line.find(",,") != std::string::npos) ++open;
+  }
+  EXPECT_GE(rows, gateway_.present("80001").size() + 1) << csv;
+  EXPECT_EQ(open, 0u) << csv;
+
+  Child noDay(with({"attendance", "80001", "--date", "2001-01-01"}));
+  EXPECT_EQ(noDay.wait(), 1);
+  Child badDay(with({"attendance", "80001", "--date", "yesterday"}));
+  EXPECT_EQ(badDay.wait(), 2);
 }
 
 TEST_F(CliProgramTest, WatchOfAConferenceNotRunningIsRefused) {

@@ -40,7 +40,7 @@ class GatewayTest : public ::testing::Test {
     sim::GatewayServer::Options options;
     VirtualLoop* loop = &home.loop();
     options.service.clock = [loop] { return loop->now(); };
-    options.service.churnInterval = 0;  // nobody comes or goes but those the test moves
+    options.service.churnInterval = churnInterval;  // by default nobody comes or goes but those the test moves
     options.threads = 4;
     callInDelay = options.service.callInDelay;
     server = std::make_unique<sim::GatewayServer>(options);
@@ -60,6 +60,8 @@ class GatewayTest : public ::testing::Test {
     return dynamic_cast<Screen*>(nav->top());
   }
 
+  // Seconds between the demo conference's comings and goings; set in a fixture's constructor.
+  double churnInterval = 0;
   TempHome home;
   std::unique_ptr<sim::GatewayServer> server;
   std::unique_ptr<NavigationController> nav;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "GatewayTest.h"
 #include "app/LocalizationManager.h"
+#include "conference/AttendanceLedger.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MeetListController.h"
@@ -95,6 +97,48 @@ TEST_F(MeetingIntegrationTest, HostControlsTheRunningConferenceFromTheList) {
                         [](const MConfModel& c) { return c.strConferenceId == "80001"; });
   })) << "the list is queried again";
   EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
+}
+
+// The demo conference with members coming and going every 20 s, followed by live control for
+// ten minutes: the attendance ledger's time per person matches the gateway's own record.
+class LivelyConferenceTest : public test::GatewayTest {
+ protected:
+  LivelyConferenceTest() { churnInterval = 20; }
+};
+
+TEST_F(LivelyConferenceTest, TheLedgersTotalsMatchWhoWasInTheCall) {
+  auto control = std::make_shared<MeetingController>();
+  control->strCode = "80001";
+  nav->push(control);
+  home.loop().advance(0);
+  ASSERT_TRUE(runUntil([&] { return control->isStartConf(); }));
+  for (int second = 0; second < 600; ++second) {
+    home.loop().advance(1);
+    ASSERT_TRUE(runUntil([&] { return control->vIndicator.hidden; })) << "each poll is answered";
+  }
+  // The end closes every stay on both sides at the same moment.
+  server->service().endConference("80001");
+  home.loop().advance(MeetingController::pollInterval(std::nullopt));
+  ASSERT_TRUE(runUntil([&] { return Presenter::shared().topAlert() != nullptr; }));
+
+  const auto events = AttendanceLedger::read(AttendanceLedger::fileFor("80001", home.loop().now()));
+  std::map<std::string, double> ledger;
+  for (const Attendee& a : AttendanceReport::of(events)) ledger[a.key] = a.seconds(AttendanceReport::lastPoll(events));
+  std::map<std::string, double> gateway;
+  int changes = 0;
+  for (const sim::Stay& stay : server->service().attendance("80001")) {
+    gateway[stay.userId] += stay.left - stay.joined;
+    changes += stay.left > 0 ? 1 : 0;
+  }
+  ASSERT_GE(changes, 20) << "members came and went";
+  ASSERT_GE(events.size(), static_cast<std::size_t>(changes)) << "the ledger followed them";
+  ASSERT_EQ(ledger.size(), gateway.size());
+  for (const auto& [key, seconds] : gateway) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(ledger.count(key));
+    // Times on the wire have whole seconds; a departure the reply no longer lists counts from a poll.
+    EXPECT_NEAR(ledger[key], seconds, 10.0);
+  }
 }
 
 }  // namespace
