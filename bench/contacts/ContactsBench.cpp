@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contacts/CallerNames.h"
 #include "contacts/ContactSearch.h"
 #include "contacts/IndexedCollation.h"
 #include "contacts/PersonalAddressBook.h"
@@ -81,6 +82,46 @@ void BM_SearchKeystroke50k(benchmark::State& state, const char* query) {
   static const SectionedPersons lists = makeLists(false);
   searchKeystroke(state, lists, query);
 }
+// Caller names: the index over 50,000 contacts (built once per address-book load), and
+// one poll's lookups for 200 members shown only by number, as live control does.
+PersonList makeEntries() {
+  std::mt19937 random(11);
+  PersonList entries;
+  for (const std::string& name : makeNames(50000)) {
+    PersonInfosPtr person = PersonInfos::withName(name);
+    person->phone = makePhone(random);
+    entries.push_back(person);
+  }
+  return entries;
+}
+
+void BM_CallerNamesBuild50k(benchmark::State& state) {
+  const PersonList entries = makeEntries();
+  for (auto _ : state) {
+    CallerNames names;
+    names.add(entries);
+    benchmark::DoNotOptimize(names.size());
+  }
+}
+BENCHMARK(BM_CallerNamesBuild50k)->Unit(benchmark::kMillisecond);
+
+void BM_CallerNamesPoll200(benchmark::State& state) {
+  const PersonList entries = makeEntries();
+  CallerNames names;
+  names.add(entries);
+  std::vector<std::string> numbers;
+  for (std::size_t i = 0; i < 200; ++i)
+    numbers.push_back(i % 2 ? "+86 " + entries[i * 97]->phone : "139" + std::to_string(10000000 + i));
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const std::string& number : numbers) found += names.nameFor(number).empty() ? 0 : 1;
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_CallerNamesPoll200)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, z, "z")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zh, "zh")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke50k, zhangw, "zhangw")->Unit(benchmark::kMillisecond);
