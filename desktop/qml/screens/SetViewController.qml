@@ -60,6 +60,8 @@ ScreenPage {
                     objectName: cell.record.switch ? cell.record.action + cell.record.tag : "noSwitch"
                     visible: cell.record.switch
                     checked: cell.record.on
+                    // Within the row's height, so that switch rows and arrow rows line up alike.
+                    Layout.maximumHeight: cell.availableHeight
                     Accessible.name: cell.record.text
                     onToggled: {
                         page.screen.invoke(cell.record.action, cell.record.tag)
