@@ -338,8 +338,8 @@ TEST_F(InvitationTest, EmailReplyClosesTheScreenOnlyOnSuccess) {
       http.failLast();
     }
     expectNotice(c.notice);
-    EXPECT_FALSE(screen.waitView()->isShown());
-    EXPECT_EQ(nav->count(), c.closes ? 1 : 2);
+    EXPECT_TRUE(Presenter::shared().overlays().empty()) << "no wait view left";
+    EXPECT_EQ(nav->count(), c.closes ? 1 : 2);  // closed: the screen is gone
   }
 }
 
