@@ -70,9 +70,14 @@ TEST_F(ContactsIntegrationTest, KeptAccountContactsArePickedAndJoinTheConference
   ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
   EXPECT_EQ(Presenter::shared().topAlert(), nullptr);
 
-  // They join once the call-in has gone through, seen by a later poll.
-  home.loop().advance(callInDelay + MeetingController::pollInterval(std::nullopt));
-  EXPECT_TRUE(runUntil([&] { return inCall(*control, "13800138004") && inCall(*control, "13800138011"); }));
+  // They join once the call-in has gone through, seen by a later poll (each second of the
+  // screen's clock waits for the poll it sent, so none is skipped however slow the replies).
+  const double until = home.loop().now() + callInDelay + 2 * MeetingController::pollInterval(std::nullopt);
+  while (home.loop().now() < until && !(inCall(*control, "13800138004") && inCall(*control, "13800138011"))) {
+    home.loop().advance(1);
+    ASSERT_TRUE(runUntil([&] { return control->vIndicator.hidden; }));
+  }
+  EXPECT_TRUE(inCall(*control, "13800138004") && inCall(*control, "13800138011"));
 }
 
 TEST_F(ContactsIntegrationTest, AnInvitationByEmailReachesTheServicesOutbox) {
