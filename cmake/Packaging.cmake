@@ -1,7 +1,7 @@
 # The Debian package (scripts/package, or `cpack` in the build folder): what `cmake --install`
 # puts in place, under /usr. Library dependencies come from the programs and the address-book
 # module themselves (dpkg-shlibdeps); what they load at run time without linking it (the QML
-# modules, a font for Chinese) is listed by hand.
+# modules, libcurl for the first request, a font for Chinese) is listed by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dialbridge)
 set(CPACK_PACKAGE_VENDOR "Dialbridge")
@@ -16,7 +16,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, libqt6svg6, fonts-noto-cjk | fonts-wqy-microhei")
+  "libcurl4, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, libqt6svg6, fonts-noto-cjk | fonts-wqy-microhei")
 # libsecret is loaded on first use (remembered passwords go to the keyring through it).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")

@@ -119,6 +119,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
 DesktopApp::DesktopApp(DesktopOptions options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+  if (languageLoader_.joinable()) languageLoader_.join();
   if (currentApp == this) currentApp = nullptr;
   if (activeConnection_) QObject::disconnect(activeConnection_);
   if (loop_) loop_->setAfterEach({});
@@ -179,8 +180,13 @@ bool DesktopApp::start() {
     PersonalAddressBook::setSource(AddressBookSource::fromPath(options_.contacts));
   }
 
-  // The window's QML compiles on the engine's loader thread while the client starts below;
-  // load() then finds it compiled (or waits for the rest).
+  // The language table loads (and a first run writes the language setting) beside what
+  // follows; the home screen's first text waits for it if need be.
+  languageLoader_ = std::thread([] { LocalizationManager::shareManager(); });
+
+  // The window's QML, and the page of the root screen that it shows first (buildRootScreen),
+  // compile on the engine's loader thread while the client starts below; load() and the
+  // stack's push then find them compiled (or wait for the rest).
   if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
   // A use the linker cannot drop: the module registers itself when the engine imports it.
   void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
@@ -190,6 +196,8 @@ bool DesktopApp::start() {
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
   auto* precompile = new QQmlComponent(engine_.get(), QUrl(kMainQml), QQmlComponent::Asynchronous, engine_.get());
+  auto* precompileHome = new QQmlComponent(engine_.get(), QUrl(pageUrl(QStringLiteral("HomeController"))),
+                                           QQmlComponent::Asynchronous, engine_.get());
 
   loop_ = std::make_unique<QtMainLoop>();
   MainLoop::setMain(loop_.get());
@@ -252,6 +260,7 @@ bool DesktopApp::start() {
   PresenterModel::setCurrent(presenterModel_);
   engine_->load(QUrl(kMainQml));
   delete precompile;
+  delete precompileHome;
   if (engine_->rootObjects().isEmpty()) {
     error_ = "the window could not be built";
     return false;

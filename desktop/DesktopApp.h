@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "DemoPhone.h"
 #include "DesktopMessageComposer.h"
@@ -107,6 +108,7 @@ class DesktopApp : public QObject {
 
   DesktopOptions options_;
   std::string error_;
+  std::thread languageLoader_;
   std::unique_ptr<QtMainLoop> loop_;
   std::unique_ptr<CurlHttpClient> http_;
   std::unique_ptr<sim::GatewayServer> simulator_;

@@ -31,6 +31,17 @@ void update(QQmlPropertyMap& map, const QString& key, const QVariant& value) {
   if (!map.contains(key) || map.value(key) != value) map.insert(key, value);
 }
 
+// Puts values that the map does not hold yet in at once.
+template <typename Values>
+void insertAll(QQmlPropertyMap& map, const Values& values) {
+  if (values.isEmpty()) return;
+  map.insert(QVariantHash(values.begin(), values.end()));
+  // The map takes none when one key is not a valid property name: then one by one (the
+  // others go in, that one is left out).
+  if (map.count() < values.size())
+    for (auto it = values.begin(); it != values.end(); ++it) update(map, it.key(), it.value());
+}
+
 }  // namespace
 
 QVariantMap recordToVariantMap(const Record& record) {
@@ -187,19 +198,24 @@ void ScreenModel::refresh() {
     emit actionsChanged();
   }
 
+  // New maps and new keys go in together: a property map rebuilds its type for every key
+  // added alone.
+  QVariantHash newOutlets;
   for (const auto& name : object_->outletNames()) {
     const QString key = QString::fromStdString(name);
-    auto* map = qobject_cast<QQmlPropertyMap*>(outlets_->value(key).value<QObject*>());
-    if (map == nullptr) {
-      map = new QQmlPropertyMap(this);
-      QQmlEngine::setObjectOwnership(map, QQmlEngine::CppOwnership);
-      map->setObjectName(key);
-    }
     const Record record = std::visit([](auto* outlet) { return toRecord(*outlet); }, *object_->outlet(name));
     const QVariantMap values = recordToVariantMap(record);
-    for (auto it = values.begin(); it != values.end(); ++it) update(*map, it.key(), it.value());
-    update(*outlets_, key, QVariant::fromValue<QObject*>(map));
+    if (auto* map = qobject_cast<QQmlPropertyMap*>(outlets_->value(key).value<QObject*>())) {
+      for (auto it = values.begin(); it != values.end(); ++it) update(*map, it.key(), it.value());
+      continue;
+    }
+    auto* map = new QQmlPropertyMap(this);
+    QQmlEngine::setObjectOwnership(map, QQmlEngine::CppOwnership);
+    map->setObjectName(key);
+    insertAll(*map, values);
+    newOutlets.insert(key, QVariant::fromValue<QObject*>(map));
   }
+  insertAll(*outlets_, newOutlets);
 
   for (const auto& name : object_->tableNames()) {
     const QString key = QString::fromStdString(name);

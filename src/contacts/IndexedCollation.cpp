@@ -23,25 +23,32 @@ const IndexedCollation& IndexedCollation::currentCollation() {
   return *collation;
 }
 
-IndexedCollation::IndexedCollation() : icu_(std::make_unique<Icu>()) {
+IndexedCollation::IndexedCollation() {
   for (char c = 'A'; c <= 'Z'; ++c) titles_.emplace_back(1, c);
   titles_.emplace_back("#");
+}
 
-  UErrorCode status = U_ZERO_ERROR;
-  icu_->collator.reset(icu::Collator::createInstance(icu::Locale::createFromName("zh@collation=pinyin"), status));
-  if (U_FAILURE(status)) {
-    Log::debug(std::string("contacts: no Chinese collation: ") + u_errorName(status));
+const IndexedCollation::Icu& IndexedCollation::icuData() const {
+  std::call_once(icuMade_, [this] {
+    auto made = std::make_unique<Icu>();
+    UErrorCode status = U_ZERO_ERROR;
+    made->collator.reset(icu::Collator::createInstance(icu::Locale::createFromName("zh@collation=pinyin"), status));
+    if (U_FAILURE(status)) {
+      Log::debug(std::string("contacts: no Chinese collation: ") + u_errorName(status));
+      status = U_ZERO_ERROR;
+      made->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    }
+
     status = U_ZERO_ERROR;
-    icu_->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-  }
-
-  status = U_ZERO_ERROR;
-  icu::AlphabeticIndex index(icu::Locale::getEnglish(), status);
-  if (U_SUCCESS(status)) icu_->index.reset(index.buildImmutableIndex(status));
-  if (U_FAILURE(status)) {
-    Log::debug(std::string("contacts: no alphabetic index: ") + u_errorName(status));
-    icu_->index.reset();
-  }
+    icu::AlphabeticIndex index(icu::Locale::getEnglish(), status);
+    if (U_SUCCESS(status)) made->index.reset(index.buildImmutableIndex(status));
+    if (U_FAILURE(status)) {
+      Log::debug(std::string("contacts: no alphabetic index: ") + u_errorName(status));
+      made->index.reset();
+    }
+    icu_ = std::move(made);
+  });
+  return *icu_;
 }
 
 IndexedCollation::~IndexedCollation() = default;
@@ -51,16 +58,16 @@ std::size_t IndexedCollation::sectionForString(std::string_view text) const {
   unsigned char first = static_cast<unsigned char>(text.front());
   if (first >= 'A' && first <= 'Z') return first - 'A';
   if (first >= 'a' && first <= 'z') return first - 'a';
-  if (first < 0x80 || !icu_->index) return catchAllSection();
+  if (first < 0x80 || !icuData().index) return catchAllSection();
 
   // A non-ASCII first character: a Latin letter with a diacritic goes under its base letter.
   std::size_t i = 0;
   char32_t cp = utf16::next(text, i);
   icu::UnicodeString character(static_cast<UChar32>(cp));
   UErrorCode status = U_ZERO_ERROR;
-  int32_t bucketIndex = icu_->index->getBucketIndex(character, status);
+  int32_t bucketIndex = icuData().index->getBucketIndex(character, status);
   if (U_FAILURE(status)) return catchAllSection();
-  const icu::AlphabeticIndex::Bucket* bucket = icu_->index->getBucket(bucketIndex);
+  const icu::AlphabeticIndex::Bucket* bucket = icuData().index->getBucket(bucketIndex);
   if (bucket == nullptr || bucket->getLabelType() != U_ALPHAINDEX_NORMAL) return catchAllSection();
   const icu::UnicodeString& label = bucket->getLabel();
   if (label.length() != 1 || label[0] < u'A' || label[0] > u'Z') return catchAllSection();
@@ -69,7 +76,7 @@ std::size_t IndexedCollation::sectionForString(std::string_view text) const {
 
 PersonList IndexedCollation::sortedByName(const PersonList& entries) const {
   if (entries.size() < 2) return entries;
-  std::unique_ptr<icu::Collator> collator(icu_->collator->clone());
+  std::unique_ptr<icu::Collator> collator(icuData().collator->clone());
   std::vector<std::string> keys(entries.size());
   std::vector<uint8_t> buffer(256);
   for (std::size_t i = 0; i < entries.size(); ++i) {

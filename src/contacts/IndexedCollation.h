@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ namespace dialbridge {
 // a string goes to the section of its first character when that is a Latin letter (either
 // case; accented letters count as their base letter), else to "#". Names are ordered by
 // ICU's Chinese collation, which orders Chinese names by their pinyin. Safe from any thread.
+// ICU's collation and index are set up when first needed: by two names to order, or by a
+// letter outside ASCII to place (an empty address book needs neither).
 class IndexedCollation {
  public:
   static const IndexedCollation& currentCollation();
@@ -36,9 +39,12 @@ class IndexedCollation {
   SectionedPersons sortDatas(const PersonList& entries) const;
 
  private:
-  std::vector<std::string> titles_;
   struct Icu;
-  std::unique_ptr<Icu> icu_;
+  const Icu& icuData() const;
+
+  std::vector<std::string> titles_;
+  mutable std::once_flag icuMade_;
+  mutable std::unique_ptr<Icu> icu_;
 };
 
 }  // namespace dialbridge

@@ -1,6 +1,7 @@
 #include "gateway/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,68 @@ namespace dialbridge {
 
 namespace {
 
-std::once_flag g_curlInit;
+constexpr const char* kLibrary = "libcurl.so.4";
+
+// The entry points of libcurl that the client calls. libcurl is loaded (dlopen) and set up by
+// the first request, with what it brings (its TLS, SSH, LDAP and IDN libraries): a start that
+// makes no request loads none of them.
+struct Libcurl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&curl_multi_poll) multiPoll = nullptr;
+  decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+  std::string failure;  // why it could not be loaded; empty when loaded
+};
+
+template <typename Function>
+void resolve(void* handle, const char* name, Function& into, std::string& failure) {
+  into = reinterpret_cast<Function>(::dlsym(handle, name));
+  if (into == nullptr && failure.empty()) failure = std::string(kLibrary) + " has no " + name;
+}
+
+const Libcurl& libcurl() {
+  static const Libcurl loaded = [] {
+    Libcurl lib;
+    void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = ::dlerror();
+      lib.failure = why != nullptr ? why : std::string(kLibrary) + " cannot be loaded";
+      return lib;
+    }
+    resolve(handle, "curl_global_init", lib.globalInit, lib.failure);
+    resolve(handle, "curl_easy_init", lib.easyInit, lib.failure);
+    resolve(handle, "curl_easy_cleanup", lib.easyCleanup, lib.failure);
+    resolve(handle, "curl_easy_setopt", lib.easySetopt, lib.failure);
+    resolve(handle, "curl_easy_getinfo", lib.easyGetinfo, lib.failure);
+    resolve(handle, "curl_easy_strerror", lib.easyStrerror, lib.failure);
+    resolve(handle, "curl_slist_append", lib.slistAppend, lib.failure);
+    resolve(handle, "curl_slist_free_all", lib.slistFreeAll, lib.failure);
+    resolve(handle, "curl_multi_init", lib.multiInit, lib.failure);
+    resolve(handle, "curl_multi_cleanup", lib.multiCleanup, lib.failure);
+    resolve(handle, "curl_multi_add_handle", lib.multiAddHandle, lib.failure);
+    resolve(handle, "curl_multi_remove_handle", lib.multiRemoveHandle, lib.failure);
+    resolve(handle, "curl_multi_perform", lib.multiPerform, lib.failure);
+    resolve(handle, "curl_multi_info_read", lib.multiInfoRead, lib.failure);
+    resolve(handle, "curl_multi_poll", lib.multiPoll, lib.failure);
+    resolve(handle, "curl_multi_wakeup", lib.multiWakeup, lib.failure);
+    if (lib.failure.empty() && lib.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      lib.failure = std::string(kLibrary) + " could not be set up";
+    return lib;
+  }();
+  return loaded;
+}
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -48,8 +110,8 @@ struct CurlHttpClient::Transfer {
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (headers) curl_slist_free_all(headers);
-    if (easy) curl_easy_cleanup(easy);
+    if (headers) libcurl().slistFreeAll(headers);
+    if (easy) libcurl().easyCleanup(easy);
   }
 
   static size_t write(char* data, size_t size, size_t count, void* user) {
@@ -64,40 +126,41 @@ struct CurlHttpClient::Transfer {
   }
 
   bool configure() {
-    easy = curl_easy_init();
+    const Libcurl& lib = libcurl();
+    easy = lib.easyInit();
     if (!easy) return false;
     for (const auto& [name, value] : request.headers) {
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      headers = curl_slist_append(headers, line.c_str());
+      headers = lib.slistAppend(headers, line.c_str());
     }
     // Only the caller's headers: no "Accept" or "Expect" of curl's own.
-    headers = curl_slist_append(headers, "Accept:");
-    headers = curl_slist_append(headers, "Expect:");
+    headers = lib.slistAppend(headers, "Accept:");
+    headers = lib.slistAppend(headers, "Expect:");
     auto timeoutMs = static_cast<long>(request.timeoutSeconds * 1000.0);
     if (timeoutMs <= 0) timeoutMs = 1;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    lib.easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (request.method == "POST") {
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+      lib.easySetopt(easy, CURLOPT_POST, 1L);
+      lib.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      lib.easySetopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
     } else if (request.method != "GET") {
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      lib.easySetopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib.easySetopt(easy, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     if (!request.persistentConnection) {
-      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+      lib.easySetopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+      lib.easySetopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    lib.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    lib.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
+    lib.easySetopt(easy, CURLOPT_WRITEDATA, this);
+    lib.easySetopt(easy, CURLOPT_ERRORBUFFER, error);
+    lib.easySetopt(easy, CURLOPT_PRIVATE, this);
     return true;
   }
 };
@@ -112,18 +175,21 @@ struct CurlHttpClient::State {
 
   void wake() {
     std::lock_guard lock(mutex);
-    if (multi) curl_multi_wakeup(multi);
+    if (multi) libcurl().multiWakeup(multi);
   }
 };
 
 CurlHttpClient::CurlHttpClient() : state_(std::make_shared<State>()) {}
 
 void CurlHttpClient::startWorker() {
-  // libcurl and its TLS library are set up by the first request, not when the app starts.
-  std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const Libcurl& lib = libcurl();
+  if (!lib.failure.empty()) {
+    Log::debug("no HTTP transport: " + lib.failure);
+    return;
+  }
   {
     std::lock_guard lock(state_->mutex);
-    state_->multi = curl_multi_init();
+    state_->multi = lib.multiInit();
   }
   worker_ = std::thread([state = state_] { run(*state); });
 }
@@ -133,16 +199,20 @@ CurlHttpClient::~CurlHttpClient() {
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
-    curl_multi_wakeup(state_->multi);
+    libcurl().multiWakeup(state_->multi);
   }
   worker_.join();
   std::lock_guard lock(state_->mutex);
-  curl_multi_cleanup(state_->multi);
+  libcurl().multiCleanup(state_->multi);
   state_->multi = nullptr;
 }
 
 void CurlHttpClient::start(const std::shared_ptr<HttpExchange>& exchange) {
   std::call_once(workerStarted_, [this] { startWorker(); });
+  if (!worker_.joinable()) {
+    MainLoop::main().post([exchange] { exchange->deliverFailure("no HTTP transport: " + libcurl().failure); });
+    return;
+  }
   auto transfer = std::make_shared<Transfer>();
   transfer->exchange = exchange;
   transfer->request = exchange->request();
@@ -164,6 +234,7 @@ void CurlHttpClient::start(const std::shared_ptr<HttpExchange>& exchange) {
 }
 
 void CurlHttpClient::run(State& state) {
+  const Libcurl& lib = libcurl();
   CURLM* multi = state.multi;
   std::map<std::uint64_t, std::shared_ptr<Transfer>> running;
 
@@ -181,7 +252,7 @@ void CurlHttpClient::run(State& state) {
       cancelled.swap(state.cancelled);
     }
     for (auto& transfer : incoming) {
-      if (!transfer->configure() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+      if (!transfer->configure() || lib.multiAddHandle(multi, transfer->easy) != CURLM_OK) {
         post(transfer->exchange, [](HttpExchange& e) { e.deliverFailure("could not start the request"); });
         continue;
       }
@@ -190,19 +261,19 @@ void CurlHttpClient::run(State& state) {
     for (auto id : cancelled) {
       auto it = running.find(id);
       if (it == running.end()) continue;
-      curl_multi_remove_handle(multi, it->second->easy);
+      lib.multiRemoveHandle(multi, it->second->easy);
       running.erase(it);
     }
 
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    lib.multiPerform(multi, &stillRunning);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = lib.multiInfoRead(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      lib.easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      lib.multiRemoveHandle(multi, msg->easy_handle);
       auto it = running.find(raw->id);
       if (it == running.end()) continue;
       auto transfer = it->second;
@@ -210,9 +281,9 @@ void CurlHttpClient::run(State& state) {
       if (code == CURLE_OK) {
         HttpResponse response;
         long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        lib.easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         char* contentType = nullptr;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &contentType);
+        lib.easyGetinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &contentType);
         response.status = static_cast<int>(status);
         response.charset = charsetOf(contentType);
         response.body = std::move(transfer->body);
@@ -222,15 +293,15 @@ void CurlHttpClient::run(State& state) {
         std::string reason = code == CURLE_OPERATION_TIMEDOUT ? "timed out"
                              : transfer->tooLarge             ? "reply too large"
                              : transfer->error[0]             ? transfer->error
-                                                              : curl_easy_strerror(code);
+                                                              : lib.easyStrerror(code);
         Log::debug("request failed: " + reason);
         post(transfer->exchange, [reason](HttpExchange& e) { e.deliverFailure(reason); });
       }
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    lib.multiPoll(multi, nullptr, 0, 1000, nullptr);
   }
 
-  for (auto& [id, transfer] : running) curl_multi_remove_handle(multi, transfer->easy);
+  for (auto& [id, transfer] : running) lib.multiRemoveHandle(multi, transfer->easy);
 }
 
 }  // namespace dialbridge

@@ -11,6 +11,8 @@ namespace dialbridge {
 
 // HttpClient on libcurl's multi interface: every transfer runs on one worker thread owned
 // by the client, started with the first transfer; outcomes are posted to the main loop.
+// libcurl itself is loaded by the first transfer; where it cannot be, every exchange fails
+// with the reason.
 // Destroying the client stops the worker and drops the transfers still running (their
 // outcome is never delivered).
 class CurlHttpClient : public HttpClient {

@@ -1,16 +1,35 @@
 #include "platform/Uuid.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
 namespace dialbridge {
 
+namespace {
+
+// Fills the buffer from the kernel's generator; false when it cannot.
+bool kernelRandom(unsigned char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::getrandom(buffer + filled, size - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string makeUuid() {
   unsigned char b[16];
-  if (RAND_bytes(b, sizeof b) != 1) {
-    std::random_device rd;  // only if OpenSSL's generator is unavailable
+  if (!kernelRandom(b, sizeof b)) {
+    std::random_device rd;  // only if the kernel's generator is unavailable
     for (auto& byte : b) byte = static_cast<unsigned char>(rd());
   }
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
