@@ -57,7 +57,7 @@ class Watch : public HttpServiceDelegate {
   Watch(CliSession& session, std::string code, double interval)
       : session_(session), code_(std::move(code)), interval_(interval) {
     model_.conferenceId = code_;
-    if (SettingsStore::standard().get(settings::kAttendanceLedger).value_or("YES") != "NO")
+    if (SettingsStore::standard().flag(settings::kAttendanceLedger, true))
       ledger_ = std::make_unique<AttendanceLedger>(code_);
   }
   ~Watch() override {

@@ -44,14 +44,6 @@ const Group* groupOf(int tag) {
   return nullptr;
 }
 
-// Letters, digits and '-' of a gateway text, for a file name.
-std::string fileNamePart(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-') out += c;
-  return out.substr(0, 40);
-}
-
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string line(const char* labelKey, const std::string& value) {
@@ -184,7 +176,7 @@ void MNoticeController::addToCalendar(int tag) {
     showNoticeWithKey(localizationKey("notice_calendar_notime"));
     return;
   }
-  std::string name = fileNamePart(conference.strConferenceId);
+  std::string name = SavePanel::fileNamePart(conference.strConferenceId);
   SavePanel::Request request;
   request.title = localized("notice_calendar_title");
   request.suggestedName = "conference" + (name.empty() ? std::string() : "-" + name) + "-" + group->key + ".ics";

@@ -41,7 +41,7 @@ constexpr Extra kExtras[] = {
 };
 constexpr int kFirstExtraRow = 2;
 
-bool extraOn(const Extra& extra) { return SettingsStore::standard().get(extra.setting).value_or("YES") != "NO"; }
+bool extraOn(const Extra& extra) { return SettingsStore::standard().flag(extra.setting, true); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "conference/AttendanceController.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "app/LocalizationManager.h"
@@ -72,9 +71,7 @@ void AttendanceController::reload() {
 
 void AttendanceController::exportCsv() {
   if (attendees_.empty()) return;
-  std::string name;
-  for (char c : strCode)
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-') name += c;
+  const std::string name = SavePanel::fileNamePart(strCode);
   SavePanel::Request request;
   request.title = localized("attendance_export_title");
   request.suggestedName = "attendance-" + (name.empty() ? std::string() : name + "-") +

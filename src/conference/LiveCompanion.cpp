@@ -11,14 +11,13 @@
 namespace dialbridge {
 
 LiveCompanion::LiveCompanion(std::string code, NameOf nameOf) : code_(std::move(code)), nameOf_(std::move(nameOf)) {
-  if (isOn(settings::kAttendanceLedger)) ledger_ = std::make_unique<AttendanceLedger>(code_);
-  alerts_ = isOn(settings::kJoinAlerts);
-  warnings_ = isOn(settings::kEndWarning);
+  SettingsStore& store = SettingsStore::standard();
+  if (store.flag(settings::kAttendanceLedger, true)) ledger_ = std::make_unique<AttendanceLedger>(code_);
+  alerts_ = store.flag(settings::kJoinAlerts, true);
+  warnings_ = store.flag(settings::kEndWarning, true);
 }
 
 LiveCompanion::~LiveCompanion() { cancelTimers(); }
-
-bool LiveCompanion::isOn(const char* key) { return SettingsStore::standard().get(key).value_or("YES") != "NO"; }
 
 void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
   if (ledger_ && ledger_->record(roster, now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);

@@ -30,9 +30,6 @@ class LiveCompanion {
   LiveCompanion(const LiveCompanion&) = delete;
   LiveCompanion& operator=(const LiveCompanion&) = delete;
 
-  // Whether a "YES"/"NO" setting is on (absent: on).
-  static bool isOn(const char* key);
-
   // A successful poll at `now`.
   void pollSucceeded(const Roster& roster, double now);
   // The gateway says the conference is not running any more.

@@ -194,21 +194,24 @@ void MeetingController::viewDidLoad() {
     });
   };
   companion_->setEndTime(endTime);
-  callerNamesOn_ = LiveCompanion::isOn(settings::kCallerNames);
-  buildCallerNames();
+  callerNamesOn_ = SettingsStore::standard().flag(settings::kCallerNames, true);
 }
 
 void MeetingController::buildCallerNames() {
-  if (!callerNamesOn_ || callerNamesComplete_) return;
-  // The index is built once the device address book has loaded (until then from the cloud
-  // lists alone, again at each poll).
-  callerNamesComplete_ = PersonalAddressBook::loadProgress() >= 1;
-  callerNames_.clear();
-  CloudContactsManager& cloud = CloudContactsManager::shareStance();
-  for (const auto& section : cloud.getContactsByCode(strCode)) callerNames_.add(section);
-  if (!strAccount.empty())
-    for (const auto& section : cloud.getContactsByAccount(strAccount)) callerNames_.add(section);
-  if (callerNamesComplete_) callerNames_.add(PersonalAddressBook::shareInstance()->getContacrts());
+  if (!callerNamesOn_) return;
+  // The kept contacts when the screen loads or shows again (the pickers may have changed
+  // them); the device address book once it has loaded. The first name for a number stays.
+  if (!cloudNamesAdded_) {
+    cloudNamesAdded_ = true;
+    CloudContactsManager& cloud = CloudContactsManager::shareStance();
+    for (const auto& section : cloud.getContactsByCode(strCode)) callerNames_.add(section);
+    if (!strAccount.empty())
+      for (const auto& section : cloud.getContactsByAccount(strAccount)) callerNames_.add(section);
+  }
+  if (!deviceNamesAdded_ && PersonalAddressBook::loadProgress() >= 1) {
+    deviceNamesAdded_ = true;
+    callerNames_.add(PersonalAddressBook::shareInstance()->getContacrts());
+  }
 }
 
 void MeetingController::applyCallerNames() {
@@ -251,6 +254,10 @@ void MeetingController::keepDisplayLit(bool lit) {
 }
 
 void MeetingController::viewWillAppear() {
+  if (cloudNamesAdded_) {
+    callerNames_.clear();
+    cloudNamesAdded_ = deviceNamesAdded_ = false;
+  }
   Analytics::shared().beginLogPageView(kPage);
   if (isAddPhone_) callPickedContacts();
 }

@@ -212,7 +212,8 @@ class MeetingController : public ViewController,
   MemberNameHeights nameHeights_;
   std::unique_ptr<LiveCompanion> companion_;
   bool callerNamesOn_ = true;
-  bool callerNamesComplete_ = false;  // built with the device address book loaded
+  bool cloudNamesAdded_ = false;   // the kept contacts are in callerNames_
+  bool deviceNamesAdded_ = false;  // the loaded device address book is in callerNames_
   CallerNames callerNames_;
   std::unordered_map<std::string, std::string> contactNames_;  // member key -> contact name
 };

@@ -1,7 +1,6 @@
 #include "gateway/CurlHttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/DynamicLibrary.h"
 #include "platform/Log.h"
 
 namespace dialbridge {
@@ -41,39 +41,29 @@ struct Libcurl {
   std::string failure;  // why it could not be loaded; empty when loaded
 };
 
-template <typename Function>
-void resolve(void* handle, const char* name, Function& into, std::string& failure) {
-  into = reinterpret_cast<Function>(::dlsym(handle, name));
-  if (into == nullptr && failure.empty()) failure = std::string(kLibrary) + " has no " + name;
-}
-
 const Libcurl& libcurl() {
   static const Libcurl loaded = [] {
     Libcurl lib;
-    void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = ::dlerror();
-      lib.failure = why != nullptr ? why : std::string(kLibrary) + " cannot be loaded";
-      return lib;
-    }
-    resolve(handle, "curl_global_init", lib.globalInit, lib.failure);
-    resolve(handle, "curl_easy_init", lib.easyInit, lib.failure);
-    resolve(handle, "curl_easy_cleanup", lib.easyCleanup, lib.failure);
-    resolve(handle, "curl_easy_setopt", lib.easySetopt, lib.failure);
-    resolve(handle, "curl_easy_getinfo", lib.easyGetinfo, lib.failure);
-    resolve(handle, "curl_easy_strerror", lib.easyStrerror, lib.failure);
-    resolve(handle, "curl_slist_append", lib.slistAppend, lib.failure);
-    resolve(handle, "curl_slist_free_all", lib.slistFreeAll, lib.failure);
-    resolve(handle, "curl_multi_init", lib.multiInit, lib.failure);
-    resolve(handle, "curl_multi_cleanup", lib.multiCleanup, lib.failure);
-    resolve(handle, "curl_multi_add_handle", lib.multiAddHandle, lib.failure);
-    resolve(handle, "curl_multi_remove_handle", lib.multiRemoveHandle, lib.failure);
-    resolve(handle, "curl_multi_perform", lib.multiPerform, lib.failure);
-    resolve(handle, "curl_multi_info_read", lib.multiInfoRead, lib.failure);
-    resolve(handle, "curl_multi_poll", lib.multiPoll, lib.failure);
-    resolve(handle, "curl_multi_wakeup", lib.multiWakeup, lib.failure);
-    if (lib.failure.empty() && lib.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-      lib.failure = std::string(kLibrary) + " could not be set up";
+    DynamicLibrary library(kLibrary);
+    library.resolve("curl_global_init", lib.globalInit);
+    library.resolve("curl_easy_init", lib.easyInit);
+    library.resolve("curl_easy_cleanup", lib.easyCleanup);
+    library.resolve("curl_easy_setopt", lib.easySetopt);
+    library.resolve("curl_easy_getinfo", lib.easyGetinfo);
+    library.resolve("curl_easy_strerror", lib.easyStrerror);
+    library.resolve("curl_slist_append", lib.slistAppend);
+    library.resolve("curl_slist_free_all", lib.slistFreeAll);
+    library.resolve("curl_multi_init", lib.multiInit);
+    library.resolve("curl_multi_cleanup", lib.multiCleanup);
+    library.resolve("curl_multi_add_handle", lib.multiAddHandle);
+    library.resolve("curl_multi_remove_handle", lib.multiRemoveHandle);
+    library.resolve("curl_multi_perform", lib.multiPerform);
+    library.resolve("curl_multi_info_read", lib.multiInfoRead);
+    library.resolve("curl_multi_poll", lib.multiPoll);
+    library.resolve("curl_multi_wakeup", lib.multiWakeup);
+    if (library.failure().empty() && lib.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      library.fail(std::string(kLibrary) + " could not be set up");
+    lib.failure = library.failure();
     return lib;
   }();
   return loaded;

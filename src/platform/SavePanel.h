@@ -29,6 +29,9 @@ class SavePanel {
   // Shows the dialog. finished runs once, on the main loop, after the dialog has gone.
   virtual void present(Request request, Finished finished) = 0;
 
+  // Letters, digits and '-' of a text from elsewhere (at most 40), for a suggested name.
+  static std::string fileNamePart(const std::string& text);
+
   // Presents through the installed panel; without one, finished reports a failure.
   static void save(Request request, Finished finished);
 

@@ -1,8 +1,8 @@
 #include "platform/SecretServiceStore.h"
 
-#include <dlfcn.h>
 #include <libsecret/secret.h>
 
+#include "platform/DynamicLibrary.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -27,32 +27,21 @@ struct Libsecret {
   std::string failure;  // why it could not be loaded; empty when loaded
 };
 
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& into, std::string& failure) {
-  into = reinterpret_cast<Function>(::dlsym(handle, name));
-  if (into == nullptr && failure.empty()) failure = std::string(kLibrary) + " has no " + name;
-  return into != nullptr;
-}
-
 const Libsecret& libsecret() {
   static const Libsecret loaded = [] {
     Libsecret lib;
-    void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = ::dlerror();
-      lib.failure = why != nullptr ? why : std::string(kLibrary) + " cannot be loaded";
-      return lib;
-    }
-    resolve(handle, "secret_password_storev_sync", lib.storev, lib.failure);
-    resolve(handle, "secret_password_lookupv_sync", lib.lookupv, lib.failure);
-    resolve(handle, "secret_password_clearv_sync", lib.clearv, lib.failure);
-    resolve(handle, "secret_password_free", lib.freePassword, lib.failure);
-    resolve(handle, "g_hash_table_new", lib.hashTableNew, lib.failure);
-    resolve(handle, "g_hash_table_insert", lib.hashTableInsert, lib.failure);
-    resolve(handle, "g_hash_table_unref", lib.hashTableUnref, lib.failure);
-    resolve(handle, "g_str_hash", lib.strHash, lib.failure);
-    resolve(handle, "g_str_equal", lib.strEqual, lib.failure);
-    resolve(handle, "g_error_free", lib.errorFree, lib.failure);
+    DynamicLibrary library(kLibrary);
+    library.resolve("secret_password_storev_sync", lib.storev);
+    library.resolve("secret_password_lookupv_sync", lib.lookupv);
+    library.resolve("secret_password_clearv_sync", lib.clearv);
+    library.resolve("secret_password_free", lib.freePassword);
+    library.resolve("g_hash_table_new", lib.hashTableNew);
+    library.resolve("g_hash_table_insert", lib.hashTableInsert);
+    library.resolve("g_hash_table_unref", lib.hashTableUnref);
+    library.resolve("g_str_hash", lib.strHash);
+    library.resolve("g_str_equal", lib.strEqual);
+    library.resolve("g_error_free", lib.errorFree);
+    lib.failure = library.failure();
     if (lib.failure.empty()) Log::debug(std::string("keyring: ") + kLibrary + " loaded");
     return lib;
   }();

@@ -12,6 +12,13 @@ std::mutex g_standardMutex;
 std::shared_ptr<SettingsStore> g_standard;
 }  // namespace
 
+bool SettingsStore::flag(const std::string& key, bool absent) const {
+  const std::optional<std::string> value = get(key);
+  if (value == "YES") return true;
+  if (value == "NO") return false;
+  return absent;
+}
+
 SettingsStore& SettingsStore::standard() {
   std::lock_guard lock(g_standardMutex);
   if (!g_standard) g_standard = std::make_shared<JsonSettingsStore>(Paths::home() / "settings.json");

@@ -19,6 +19,10 @@ class SettingsStore {
   virtual void set(const std::string& key, const std::string& value) = 0;
   virtual void remove(const std::string& key) = 0;
 
+  // A "YES"/"NO" flag: false only for "NO", true only for "YES", `absent` when unset (or
+  // anything else).
+  bool flag(const std::string& key, bool absent) const;
+
   // The process-wide store; by default a JsonSettingsStore in the app home.
   static SettingsStore& standard();
   // Replaces the process-wide store (start-up, tests); nullptr returns to the default.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,24 @@ TEST(SettingsStore, AbsentStaysAbsentAndValuesSurviveRestart) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsStore, FlagsAreYesOrNoAndAnythingElseReadsAsTheDefault) {
+  test::TempHome home;
+  SettingsStore& store = SettingsStore::standard();
+  const struct {
+    std::optional<std::string> value;
+    bool whenOn, whenOff;  // read with absent = true, absent = false
+  } cases[] = {{std::nullopt, true, false}, {"YES", true, true}, {"NO", false, false}, {"yes", true, false}};
+  for (const auto& c : cases) {
+    if (c.value) {
+      store.set("flag", *c.value);
+    } else {
+      store.remove("flag");
+    }
+    EXPECT_EQ(store.flag("flag", true), c.whenOn) << c.value.value_or("<absent>");
+    EXPECT_EQ(store.flag("flag", false), c.whenOff) << c.value.value_or("<absent>");
+  }
 }
 
 TEST(SettingsStore, ConcurrentWritersLoseNothing) {
