@@ -160,6 +160,24 @@ DesktopApp::~DesktopApp() {
   loop_.reset();
 }
 
+void DesktopApp::prepareWindow() {
+  if (engine_) return;
+  // The window's QML, and the page of the root screen that it shows first (buildRootScreen),
+  // compile on the engine's loader thread while the client starts; load() and the stack's
+  // push then find them compiled (or wait for the rest).
+  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  // A use the linker cannot drop: the module registers itself when the engine imports it.
+  void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
+  (void)keepTypes;
+  currentApp = this;
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+  precompiled_.push_back(new QQmlComponent(engine_.get(), QUrl(kMainQml), QQmlComponent::Asynchronous, engine_.get()));
+  precompiled_.push_back(new QQmlComponent(engine_.get(), QUrl(pageUrl(QStringLiteral("HomeController"))),
+                                           QQmlComponent::Asynchronous, engine_.get()));
+}
+
 bool DesktopApp::start() {
   Log::setVerbose(options_.verbose);
   if (!options_.home.empty()) {
@@ -184,20 +202,7 @@ bool DesktopApp::start() {
   // follows; the home screen's first text waits for it if need be.
   languageLoader_ = std::thread([] { LocalizationManager::shareManager(); });
 
-  // The window's QML, and the page of the root screen that it shows first (buildRootScreen),
-  // compile on the engine's loader thread while the client starts below; load() and the
-  // stack's push then find them compiled (or wait for the rest).
-  if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
-  // A use the linker cannot drop: the module registers itself when the engine imports it.
-  void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
-  (void)keepTypes;
-  currentApp = this;
-  engine_ = std::make_unique<QQmlApplicationEngine>();
-  engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine_->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
-  auto* precompile = new QQmlComponent(engine_.get(), QUrl(kMainQml), QQmlComponent::Asynchronous, engine_.get());
-  auto* precompileHome = new QQmlComponent(engine_.get(), QUrl(pageUrl(QStringLiteral("HomeController"))),
-                                           QQmlComponent::Asynchronous, engine_.get());
+  prepareWindow();
 
   loop_ = std::make_unique<QtMainLoop>();
   MainLoop::setMain(loop_.get());
@@ -259,13 +264,22 @@ bool DesktopApp::start() {
   NavigationModel::setCurrent(navigationModel_);
   PresenterModel::setCurrent(presenterModel_);
   engine_->load(QUrl(kMainQml));
-  delete precompile;
-  delete precompileHome;
+  qDeleteAll(precompiled_);
+  precompiled_.clear();
   if (engine_->rootObjects().isEmpty()) {
     error_ = "the window could not be built";
     return false;
   }
-  if (QQuickWindow* shown = window()) shown->installEventFilter(new ButtonKeys(shown));
+  if (QQuickWindow* shown = window()) {
+    shown->installEventFilter(new ButtonKeys(shown));
+    connect(
+        shown, &QQuickWindow::frameSwapped, this,
+        [this] {
+          drawn_ = true;
+          emit drawnChanged();
+        },
+        Qt::SingleShotConnection);
+  }
   PasswordAccessible::install();
 
   // The window coming to the front is the application becoming active.

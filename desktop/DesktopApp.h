@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -16,6 +17,7 @@
 #include "DesktopOptions.h"
 #include "DesktopSavePanel.h"
 
+class QQmlComponent;
 class QQuickWindow;
 
 namespace dialbridge {
@@ -57,11 +59,17 @@ class DesktopApp : public QObject {
   Q_PROPERTY(QString gateway READ gateway CONSTANT)
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)
   Q_PROPERTY(QString version READ version CONSTANT)
+  // True once the window has drawn its first frame: pages build what the first frame does not
+  // show after it.
+  Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
 
  public:
   explicit DesktopApp(DesktopOptions options, QObject* parent = nullptr);
   ~DesktopApp() override;
 
+  // Starts compiling the window and the home page on the engine's loader thread, so that a
+  // caller can do so before other work (start() does it when not done before).
+  void prepareWindow();
   // Sets everything up and loads the window. False (with error()) when it cannot.
   bool start();
   const std::string& error() const { return error_; }
@@ -70,6 +78,7 @@ class DesktopApp : public QObject {
   QString gateway() const;
   QString language() const;
   QString version() const;
+  bool drawn() const { return drawn_; }
 
   // The engine's singleton: the app that made the engine.
   static DesktopApp* create(QQmlEngine* engine, QJSEngine* scripts);
@@ -99,6 +108,7 @@ class DesktopApp : public QObject {
 
  signals:
   void languageChanged();
+  void drawnChanged();
 
  private:
   void selectGateway();
@@ -127,8 +137,10 @@ class DesktopApp : public QObject {
   NavigationModel* navigationModel_ = nullptr;
   PresenterModel* presenterModel_ = nullptr;
   std::unique_ptr<QQmlApplicationEngine> engine_;
+  QList<QQmlComponent*> precompiled_;  // children of the engine, until load()
   QMetaObject::Connection activeConnection_;
   QString language_;
+  bool drawn_ = false;
 };
 
 }  // namespace dialbridge

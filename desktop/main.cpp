@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationVersion(DIALBRIDGE_VERSION);
   QGuiApplication::setDesktopFileName("org.dialbridge.Dialbridge");
 
+  // The window starts compiling first: it is the longest part of the start.
+  DesktopApp app(*options);
+  app.prepareWindow();
+
   // One copy per home: two would each rewrite the settings and stores the other just wrote.
   const QString home = QString::fromStdString(options->home.empty() ? Paths::home().string() : options->home);
   SingleInstance instance(home);
@@ -88,7 +92,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  DesktopApp app(*options);
   if (!app.start()) {
     std::cerr << "dialbridge: " << app.error() << "\n";
     return 1;

@@ -139,8 +139,9 @@ TEST_F(AccessibilityTest, ControlsAreNamedAndExposeTheirStates) {
     headings += iface->role() == QAccessible::Heading && iface->text(QAccessible::Name) == title;
   });
   EXPECT_EQ(headings, 1);
-  QAccessibleInterface* empty = node("tbCreatePlaceholder");
-  ASSERT_NE(empty, nullptr);
+  // The second list is built after the first frame.
+  QAccessibleInterface* empty = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (empty = node("tbCreatePlaceholder")) != nullptr; }));
   EXPECT_EQ(empty->text(QAccessible::Name).toStdString(), app_->text("desktop_empty_list").toStdString());
 
   QAccessibleInterface* mark = node("selectCode:0");

@@ -84,6 +84,7 @@ class PagesTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     window_->show();
     window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     ASSERT_TRUE(waitFor([&] { return top() == "HomeController"; }));
   }
 

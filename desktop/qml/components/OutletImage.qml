@@ -11,9 +11,7 @@ Image {
     objectName: outletName
     // Hidden images are not loaded at all.
     readonly property bool shown: outlet ? !outlet.hidden && outlet.imageNameUrl.length > 0 : false
-    // False keeps the picture unloaded while the part of the page it sits in is not shown.
-    property bool load: true
-    source: shown && load ? outlet.imageNameUrl : ""
+    source: shown ? outlet.imageNameUrl : ""
     visible: shown
     rotation: outlet ? outlet.rotation * 180 / Math.PI : 0
     fillMode: Image.PreserveAspectFit

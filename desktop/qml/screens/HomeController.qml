@@ -26,16 +26,17 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        // Back in the app while a call goes on: the way back to it.
-        OutletButton {
-            screen: page.screen
-            outletName: "btnInCall"
-            actionName: "returnToCall:"
-            kind: "success"
-            icon.source: App.image("call_phone.svg")
+        // Back in the app while a call goes on: the way back to it (built only while shown).
+        Loader {
+            active: !page.o.btnInCall.hidden
+            visible: active
             Layout.fillWidth: true
             Layout.margins: 8
             Layout.bottomMargin: 0
+            Component.onCompleted: setSource("../components/OutletButton.qml", {
+                "screen": page.screen, "outletName": "btnInCall", "actionName": "returnToCall:",
+                "kind": "success", "icon.source": App.image("call_phone.svg")
+            })
         }
 
         // The tabs say which is selected and take the press action (Qt 6.4 gives a tab neither).
@@ -101,12 +102,15 @@ ScreenPage {
                 placeholder: page.o.ivJoinEmpty
                 Accessible.name: page.o.btnJoin.title
             }
-            CodeList {
-                objectName: "tbCreate"
-                screen: page.screen
-                table: page.screen.table("tbCreate")
-                placeholder: page.o.ivCreateEmpty
-                Accessible.name: page.o.btnCreate.title
+            // Unless it is the page shown, built after the first frame.
+            Loader {
+                active: pages.currentIndex === 1 || App.drawn
+                asynchronous: pages.currentIndex !== 1
+                Component.onCompleted: setSource("../components/CodeList.qml", {
+                    "objectName": "tbCreate", "screen": page.screen,
+                    "table": page.screen.table("tbCreate"), "placeholder": page.o.ivCreateEmpty
+                })
+                onLoaded: item.Accessible.name = Qt.binding(() => page.o.btnCreate.title)
             }
         }
 
@@ -170,73 +174,33 @@ ScreenPage {
         }
     }
 
-    // The first-run introduction; a tap or a key hides it. Its pictures load only while shown.
-    // It holds the keyboard while shown, on its close button.
-    Rectangle {
+    // The first-run introduction, built when first shown; a tap or a key hides it.
+    Loader {
         id: introduce
+        readonly property bool shown: !page.o.vIntroduce.hidden
         anchors.fill: parent
         z: 10
-        visible: !page.o.vIntroduce.hidden
-        objectName: "vIntroduce"
-        color: "#D9101820"
-        Accessible.role: Accessible.Dialog
-        Accessible.name: App.text("desktop_introduction")
-
-        ModalFocus {
-            id: introduceFocus
-            overlay: introduce
-            controls: [introduceClose]
-        }
-        onVisibleChanged: visible ? introduceFocus.take() : introduceFocus.giveBack()
-        Component.onCompleted: if (visible) introduceFocus.take()
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: page.screen.invoke("hideIntroduce:", 0)
-        }
-        ColumnLayout {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 40, 360)
-            spacing: 20
-            OutletImage {
-                screen: page.screen
-                outletName: "ivIntroduce0"
-                load: introduce.visible
-                renderSize: Qt.size(720, 448)
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 0.62
-            }
-            OutletImage {
-                screen: page.screen
-                outletName: "ivIntroduce1"
-                load: introduce.visible
-                renderSize: Qt.size(720, 448)
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 0.62
-            }
-            AppButton {
-                id: introduceClose
-                objectName: "hideIntroduce:"
-                Keys.onTabPressed: introduceFocus.cycle(1)
-                Keys.onBacktabPressed: introduceFocus.cycle(-1)
-                text: App.text("desktop_close")
-                highlighted: true
-                Layout.alignment: Qt.AlignHCenter
-                onClicked: page.screen.invoke("hideIntroduce:", 0)
-            }
+        active: false
+        onShownChanged: if (shown) active = true
+        onLoaded: item.visible = Qt.binding(() => introduce.shown)
+        Component.onCompleted: {
+            setSource("../components/HomeIntroduction.qml", {
+                "screen": page.screen, "focusAfter": parent
+            })
+            active = shown
         }
     }
 
     // Return on a focused control presses that control; with none focused it enters.
     function pressReturn(event) {
-        page.screen.invoke(introduce.visible ? "hideIntroduce:" : "createMeeting:", 0)
+        page.screen.invoke(introduce.shown ? "hideIntroduce:" : "createMeeting:", 0)
         event.accepted = true
     }
     Keys.onReturnPressed: event => pressReturn(event)
     Keys.onEnterPressed: event => pressReturn(event)
     Shortcut {
         sequence: "Esc"
-        enabled: page.isTop && !Presenter.covering && introduce.visible
+        enabled: page.isTop && !Presenter.covering && introduce.shown
         onActivated: page.screen.invoke("hideIntroduce:", 0)
     }
 }
