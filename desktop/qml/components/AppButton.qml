@@ -1,12 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Dialbridge
 
 // Our button: "filled" (the screen's main action), "tonal", "text", "danger" or "success", with a flat
 // background of its own (the style's shadow layers need a GPU; this draws everywhere alike).
-Button {
+// Built on the template with the style's measures: the style's button brings its shadow
+// effects, which this never shows, to compile at start.
+T.Button {
     id: control
     property string kind: highlighted ? "filled" : flat ? "text" : "tonal"
     readonly property bool dark: Material.theme === Material.Dark
@@ -14,10 +16,21 @@ Button {
     readonly property bool solid: kind === "filled" || kind === "danger" || kind === "success"
     property color textColor: !enabled ? Material.hintTextColor : solid ? "white" : tint
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    topInset: 6
+    bottomInset: 6
+    padding: 12
+    horizontalPadding: padding - 4
+    spacing: 6
+    icon.width: 24
+    icon.height: 24
+
     font.capitalization: Font.MixedCase
     font.pixelSize: Theme.fontNormal
     font.weight: solid ? Font.DemiBold : Font.Medium
-    Material.elevation: 0
     icon.color: textColor
     Accessible.name: text
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Dialbridge
 
 // A flat round button showing one of our icons, with a name for screen readers.
@@ -18,9 +19,10 @@ ToolButton {
     display: AbstractButton.IconOnly
     text: accessibleName
     Accessible.name: accessibleName
-    ToolTip.visible: hovered && accessibleName.length > 0
-    ToolTip.text: accessibleName
-    ToolTip.delay: 600
+    // The template's attached tooltip: the style's tooltip is only compiled when one first shows.
+    T.ToolTip.visible: hovered && accessibleName.length > 0
+    T.ToolTip.text: accessibleName
+    T.ToolTip.delay: 600
 
     FocusRing {
         shown: control.visualFocus
