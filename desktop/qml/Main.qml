@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Dialbridge
 
 // The one window: the navigation stack of screens, and above it, drawn once for every
@@ -30,20 +31,20 @@ ApplicationWindow {
         const animated = transition !== "none" && kind !== "setRoot"
         let keep = 0
         while (keep < stack.depth && keep < Navigation.depth
-               && stack.get(keep, StackView.DontLoad).screen === Navigation.screenAt(keep))
+               && stack.get(keep, T.StackView.DontLoad).screen === Navigation.screenAt(keep))
             ++keep
         if (keep < stack.depth) {
-            const popOp = animated && keep === Navigation.depth ? StackView.PopTransition : StackView.Immediate
+            const popOp = animated && keep === Navigation.depth ? T.StackView.PopTransition : T.StackView.Immediate
             if (keep === 0)
-                stack.clear(StackView.Immediate)
+                stack.clear(T.StackView.Immediate)
             else
-                stack.pop(stack.get(keep - 1, StackView.DontLoad), popOp)
+                stack.pop(stack.get(keep - 1, T.StackView.DontLoad), popOp)
         }
         for (let i = keep; i < Navigation.depth; ++i) {
             const screen = Navigation.screenAt(i)
             const last = i === Navigation.depth - 1
             stack.push(App.pageUrl(screen.className), {"screen": screen},
-                       animated && last ? StackView.PushTransition : StackView.Immediate)
+                       animated && last ? T.StackView.PushTransition : T.StackView.Immediate)
         }
     }
 
@@ -54,7 +55,7 @@ ApplicationWindow {
         }
     }
 
-    StackView {
+    T.StackView {
         id: stack
         objectName: "stack"
         anchors.fill: parent
@@ -62,10 +63,26 @@ ApplicationWindow {
 
         property int ms: 300
 
+        // The four transitions of each kind, made when a kind is first used.
+        component TransitionSet: QtObject {
+            property Transition pushEnter
+            property Transition pushExit
+            property Transition popEnter
+            property Transition popExit
+        }
+        property var made: ({})
+
         function setTransition(name, seconds) {
             ms = Math.round(seconds * 1000)
-            const set = name === "pushFromTop" ? fromTop : name === "reveal" ? reveal
-                      : name === "fade" ? fade : slide
+            if (name === "none")
+                return
+            const kind = name === "pushFromTop" || name === "reveal" || name === "fade" ? name : "slide"
+            if (!made[kind]) {
+                const component = kind === "pushFromTop" ? fromTop : kind === "reveal" ? reveal
+                                : kind === "fade" ? fade : slide
+                made[kind] = component.createObject(stack)
+            }
+            const set = made[kind]
             pushEnter = set.pushEnter
             pushExit = set.pushExit
             popEnter = set.popEnter
@@ -73,62 +90,74 @@ ApplicationWindow {
         }
 
         // The platform's slide from the side.
-        readonly property var slide: QtObject {
-            readonly property Transition pushEnter: Transition {
-                XAnimator { from: stack.width; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition pushExit: Transition {
-                XAnimator { from: 0; to: -stack.width * 0.3; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition popEnter: Transition {
-                XAnimator { from: -stack.width * 0.3; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition popExit: Transition {
-                XAnimator { from: 0; to: stack.width; duration: stack.ms; easing.type: Easing.OutCubic }
+        Component {
+            id: slide
+            TransitionSet {
+                pushEnter: Transition {
+                    XAnimator { from: stack.width; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                pushExit: Transition {
+                    XAnimator { from: 0; to: -stack.width * 0.3; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                popEnter: Transition {
+                    XAnimator { from: -stack.width * 0.3; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                popExit: Transition {
+                    XAnimator { from: 0; to: stack.width; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
             }
         }
         // The new screen pushes in from the top; going back, it leaves upwards.
-        readonly property var fromTop: QtObject {
-            readonly property Transition pushEnter: Transition {
-                YAnimator { from: -stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition pushExit: Transition {
-                YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition popEnter: Transition {
-                YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition popExit: Transition {
-                YAnimator { from: 0; to: -stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
+        Component {
+            id: fromTop
+            TransitionSet {
+                pushEnter: Transition {
+                    YAnimator { from: -stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                pushExit: Transition {
+                    YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                popEnter: Transition {
+                    YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                popExit: Transition {
+                    YAnimator { from: 0; to: -stack.height; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
             }
         }
         // The top screen moves away and reveals the one below.
-        readonly property var reveal: QtObject {
-            readonly property Transition pushEnter: Transition {
-                YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
-            }
-            readonly property Transition pushExit: Transition {
-                OpacityAnimator { from: 1; to: 1; duration: stack.ms }
-            }
-            readonly property Transition popEnter: Transition {
-                OpacityAnimator { from: 1; to: 1; duration: stack.ms }
-            }
-            readonly property Transition popExit: Transition {
-                YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.InCubic }
+        Component {
+            id: reveal
+            TransitionSet {
+                pushEnter: Transition {
+                    YAnimator { from: stack.height; to: 0; duration: stack.ms; easing.type: Easing.OutCubic }
+                }
+                pushExit: Transition {
+                    OpacityAnimator { from: 1; to: 1; duration: stack.ms }
+                }
+                popEnter: Transition {
+                    OpacityAnimator { from: 1; to: 1; duration: stack.ms }
+                }
+                popExit: Transition {
+                    YAnimator { from: 0; to: stack.height; duration: stack.ms; easing.type: Easing.InCubic }
+                }
             }
         }
-        readonly property var fade: QtObject {
-            readonly property Transition pushEnter: Transition {
-                OpacityAnimator { from: 0; to: 1; duration: stack.ms }
-            }
-            readonly property Transition pushExit: Transition {
-                OpacityAnimator { from: 1; to: 0; duration: stack.ms }
-            }
-            readonly property Transition popEnter: Transition {
-                OpacityAnimator { from: 0; to: 1; duration: stack.ms }
-            }
-            readonly property Transition popExit: Transition {
-                OpacityAnimator { from: 1; to: 0; duration: stack.ms }
+        Component {
+            id: fade
+            TransitionSet {
+                pushEnter: Transition {
+                    OpacityAnimator { from: 0; to: 1; duration: stack.ms }
+                }
+                pushExit: Transition {
+                    OpacityAnimator { from: 1; to: 0; duration: stack.ms }
+                }
+                popEnter: Transition {
+                    OpacityAnimator { from: 0; to: 1; duration: stack.ms }
+                }
+                popExit: Transition {
+                    OpacityAnimator { from: 1; to: 0; duration: stack.ms }
+                }
             }
         }
 

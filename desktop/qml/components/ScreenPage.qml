@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Dialbridge
 
 // The frame of every page: a bar with the back button (when the screen has "back:"), the
@@ -20,7 +21,7 @@ Page {
     // Items put at the right end of the bar.
     default property alias content: body.data
     property alias tools: toolRow.data
-    readonly property bool isTop: StackView.status === StackView.Active
+    readonly property bool isTop: T.StackView.status === T.StackView.Active
 
     function goBack() {
         if (showBack)
