@@ -1,7 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Dialbridge
 
 // A button bound to a Button outlet of the screen: its title, hidden, enabled and tag; a

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Dialbridge
 
 // The A–Z index beside a sectioned list: a tap, or a drag along it, jumps the list to the
 // section of the letter under the finger. Each letter is also a button for the keyboard.

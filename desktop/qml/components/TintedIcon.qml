@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Dialbridge
 
 // One of our icons drawn in a single colour (for a mark or a glyph beside text).
 Item {

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Dialbridge
 
 // Any other overlay: its labels and its actions in a card over a dimmed screen.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Dialbridge
 
 // A screen that has no page of its own yet: what it publishes, drawn plainly.
