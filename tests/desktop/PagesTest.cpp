@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTest>
 #include <QVariantMap>
@@ -303,6 +304,9 @@ TEST_F(PagesTest, JoinFlowThroughThePagesReachesTheDial) {
   ASSERT_TRUE(click(window_, "callReturn"));
   EXPECT_TRUE(waitFor([&] { return !app_->phone()->callScreenShown(); }));
   EXPECT_EQ(app_->phone()->callState(), "connected");
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "btnInCall") != nullptr; }));
+  EXPECT_FALSE(QQmlProperty::read(findVisible(window_, "btnInCall"), "icon.source").toUrl().isEmpty())
+      << "the way back shows its phone";
   ASSERT_TRUE(click(window_, "btnInCall"));
   EXPECT_TRUE(waitFor([&] { return app_->phone()->callScreenShown(); }));
   ASSERT_TRUE(click(window_, "callHangUp"));
