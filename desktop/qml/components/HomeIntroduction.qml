@@ -9,9 +9,6 @@ import Dialbridge
 Rectangle {
     id: introduce
     required property ScreenModel screen
-    // Takes the keyboard when the introduction hides, unless another item had it before (an
-    // item that is no focus scope holding the introduction, such as the page's content).
-    required property Item focusAfter
 
     objectName: "vIntroduce"
     color: "#D9101820"
@@ -22,7 +19,6 @@ Rectangle {
         id: introduceFocus
         overlay: introduce
         controls: [introduceClose]
-        fallback: introduce.focusAfter
     }
     onVisibleChanged: visible ? introduceFocus.take() : introduceFocus.giveBack()
     Component.onCompleted: if (visible) introduceFocus.take()

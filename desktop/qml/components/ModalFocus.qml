@@ -14,8 +14,6 @@ QtObject {
     // The overlay's controls in Tab order; none: the overlay itself holds the focus.
     property list<Item> controls
     property Item kept
-    // Takes the focus when the overlay goes and nothing else had it before.
-    property Item fallback: overlay.parent
 
     function inside(item, container) {
         for (let i = item; i; i = i.parent) {
@@ -63,8 +61,12 @@ QtObject {
         const here = current === null || inside(current) || (window && current === window.contentItem)
         if (here && kept && kept.visible) {
             kept.forceActiveFocus(Qt.OtherFocusReason)
-        } else if (here && fallback) {
-            fallback.forceActiveFocus(Qt.OtherFocusReason)
+        } else if (here && overlay.parent) {
+            // The overlay's control lets go first: a parent that is a focus scope (a Loader)
+            // would hand the focus straight back to it.
+            if (current && inside(current))
+                current.focus = false
+            overlay.parent.forceActiveFocus(Qt.OtherFocusReason)
         } else if (kept && window && !inside(current, window.contentItem)) {
             // A popup has the focus now: the window's content gives it to kept once it closes.
             const chain = []

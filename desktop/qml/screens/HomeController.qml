@@ -184,9 +184,7 @@ ScreenPage {
         onShownChanged: if (shown) active = true
         onLoaded: item.visible = Qt.binding(() => introduce.shown)
         Component.onCompleted: {
-            setSource("../components/HomeIntroduction.qml", {
-                "screen": page.screen, "focusAfter": parent
-            })
+            setSource("../components/HomeIntroduction.qml", {"screen": page.screen})
             active = shown
         }
     }
