@@ -23,6 +23,7 @@
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
 #include "ScreenSaverIdleTimer.h"
+#include "TextChangeAnnouncer.h"
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
@@ -76,6 +77,21 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_settings", {"Settings", "设置"}},
       {"desktop_close", {"Close", "关闭"}},
       {"desktop_select", {"Select", "选择"}},
+      {"desktop_clear", {"Clear", "清除"}},
+      {"desktop_add_recipients", {"Add recipients", "添加收件人"}},
+      {"desktop_running_notice",
+       {"Choose a running conference to control it live.", "选择进行中的会议即可进行实时控制。"}},
+      {"desktop_hide_notice", {"Hide notice", "隐藏提示"}},
+      {"desktop_saved_accounts", {"Saved accounts", "已保存的账号"}},
+      {"desktop_saved_numbers", {"Saved access numbers", "已保存的接入号"}},
+      {"desktop_list_top", {"Top of the list", "列表顶部"}},
+      {"desktop_letter_index", {"Letter index", "字母索引"}},
+      {"desktop_date_chooser", {"Choose date and time", "选择日期和时间"}},
+      {"desktop_year", {"Year", "年"}},
+      {"desktop_month", {"Month", "月"}},
+      {"desktop_day", {"Day", "日"}},
+      {"desktop_hour", {"Hour", "时"}},
+      {"desktop_minute", {"Minute", "分"}},
       {"desktop_more", {"More", "更多"}},
       {"desktop_password", {"Password", "密码"}},
       {"desktop_phone", {"Phone number", "手机号码"}},
@@ -272,6 +288,7 @@ bool DesktopApp::start() {
   }
   if (QQuickWindow* shown = window()) {
     shown->installEventFilter(new ButtonKeys(shown));
+    new TextChangeAnnouncer(shown);
     connect(
         shown, &QQuickWindow::frameSwapped, this,
         [this] {

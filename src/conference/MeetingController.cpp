@@ -557,6 +557,7 @@ void MeetingController::back() {
                                     if (index == 1) dispatch([this] { leave(); });
                                   }));
   question->setTag(kAlertLeave);
+  question->setCancelPreferred(true);
   question->show();
 }
 

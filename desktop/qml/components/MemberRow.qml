@@ -31,12 +31,18 @@ ItemDelegate {
     height: rowHeight
     padding: 0
     clip: true
+    // A Tab stop, Space or Return expands it.
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ListItem
     readonly property bool fromContacts: record.fromContacts === true
     Accessible.name: [record.name, fromContacts ? App.text("meeting_from_contacts") : "",
                       record.chairperson ? App.text("desktop_chairperson") : "", record.telephone,
                       record.time].filter(t => t !== undefined && t.length > 0).join(", ")
     onClicked: table.select(row.index)
+    FocusRing {
+        shown: row.visualFocus
+        anchors.margins: 3
+    }
 
     background: Rectangle {
         color: row.expanded ? Qt.rgba(row.Material.accentColor.r, row.Material.accentColor.g,
