@@ -95,7 +95,7 @@ TEST_F(CliFailuresTest, EachFailureHasItsStatusAndSaysWhy) {
        {"login", "host", "--home", readOnly.string()},
        rightPassword,
        4,
-       "dialbridge-cli: Could not remember the account host: the app home " + readOnly.string() +
+       "dialbridge-cli: The password is right. Could not remember the account host: the app home " + readOnly.string() +
            " cannot be written (Permission denied)"},
       {"a full disk",
        {"mute", "80001"},
