@@ -166,7 +166,7 @@ std::string optionLines(const std::vector<OptionSyntax>& options) {
     std::string help = std::string(option.help);
     if (option.required) help += " (required)";
     if (option.arity == Arity::kRepeated && !option.required) help += " (may be repeated)";
-    if (head.size() < 28) {
+    if (head.size() + 2 <= 28) {
       out += head + std::string(28 - head.size(), ' ') + wrap(help, 28) + "\n";
     } else {
       out += head + "\n" + std::string(28, ' ') + wrap(help, 28) + "\n";
@@ -362,7 +362,7 @@ std::string programHelp() {
   for (const CommandSyntax& command : commandTable()) {
     std::string head = "  " + std::string(command.name);
     for (std::string_view positional : command.positionals) head += " " + std::string(positional);
-    if (head.size() < 28) {
+    if (head.size() + 2 <= 28) {
       out += head + std::string(28 - head.size(), ' ') + wrap(command.summary, 28) + "\n";
     } else {
       out += head + "\n" + std::string(28, ' ') + wrap(command.summary, 28) + "\n";
@@ -374,9 +374,11 @@ std::string programHelp() {
     std::string head = "  " + std::to_string(line.status);
     out += head + std::string(6 - head.size(), ' ') + wrap(line.meaning, 6) + "\n";
   }
-  out +=
-      "With --json an error is one JSON object on standard error: "
-      "{\"error\": TEXT, \"result\": the gateway's code or null, \"status\": N}.\n";
+  out += wrap(
+             "With --json an error is one JSON object on standard error: "
+             "{\"error\": TEXT, \"result\": the gateway's code or null, \"status\": N}.",
+             0) +
+         "\n";
   out += std::string("\n'") + kProgram + " COMMAND --help' explains a command.\n";
   return out;
 }
