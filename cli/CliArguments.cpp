@@ -397,9 +397,12 @@ std::string commandText(const CommandSyntax& command, bool inManual) {
   if (!command.description.empty()) out += "\n" + wrap(command.description, 0) + "\n";
   if (!command.options.empty()) out += "\nOptions:\n" + optionLines(command.options);
   if (!inManual) {
-    out +=
-        "\nOptions for every command: --gateway URL, --embedded, --home DIR, --timeout SECONDS, --json, --verbose, "
-        "--help.\n";
+    out += "\n" +
+           wrap(
+               "Options for every command: --gateway URL, --embedded, --home DIR, --timeout SECONDS, --json, "
+               "--verbose, --help.",
+               0) +
+           "\n";
   }
   if (!command.example.empty()) out += "\nExample:\n  " + std::string(command.example) + "\n";
   return out;
