@@ -23,8 +23,8 @@ Page {
     property alias tools: toolRow.data
     readonly property bool isTop: T.StackView.status === T.StackView.Active
     // The control the focus goes to when the screen opens or its focused control goes away;
-    // null: the first Tab stop of the body (else of the bar). An item, or a function giving one.
-    property var firstControl: null
+    // null: the first Tab stop of the body (else of the bar).
+    property Item firstControl: null
 
     function goBack() {
         if (showBack)
@@ -39,8 +39,7 @@ Page {
     }
     // Puts the focus on the screen's first meaningful control.
     function focusFirst() {
-        const named = typeof firstControl === "function" ? firstControl() : firstControl
-        let target = named && named.visible && named.enabled ? named : null
+        let target = firstControl && firstControl.visible && firstControl.enabled ? firstControl : null
         if (!target) {
             const next = body.nextItemInFocusChain(true)
             target = next && next !== page && inPage(next) ? next : null

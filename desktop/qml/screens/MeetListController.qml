@@ -15,7 +15,7 @@ ScreenPage {
     readonly property var props: screen.properties
     readonly property bool refreshing: props.refreshing === true
     // The first conference, rather than the banner above it.
-    firstControl: () => list.itemAtIndex(0)
+    firstControl: list.currentItem
 
     ColumnLayout {
         anchors.fill: parent
