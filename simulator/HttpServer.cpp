@@ -22,6 +22,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kListenBacklog = 512;
 constexpr auto kStopGrace = std::chrono::milliseconds(900);  // for replies already being sent
 constexpr std::size_t kMaxHead = 16 << 10;
+// Connections come and go without waking the watchdog (that would cost a wake-up per
+// request); it looks at least this often, so a deadline is kept to within this.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(200);
 
 Clock::duration seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
@@ -88,14 +91,13 @@ class HttpServer::Callbacks {
       }
       *socketContext = c.get();
       server.open_.insert(c.release());
-      server.changed_.notify_all();
     } else if (auto* c = static_cast<Connection*>(*socketContext)) {
       std::lock_guard lock(server.mutex_);
       server.open_.erase(c);
       if (!c->refused) --server.admitted_;
       delete c;
       *socketContext = nullptr;
-      server.changed_.notify_all();
+      if (server.stopping_) server.changed_.notify_all();  // stop() waits for the last
     }
   }
 
@@ -143,7 +145,6 @@ class HttpServer::Callbacks {
       if (c->cut) return MHD_NO;
       c->answered = true;
       c->deadline = Clock::now() + seconds(server.limits_.writeSeconds);
-      server.changed_.notify_all();
     }
     if (exchange->tooLarge) return reply(connection, exchange->request, refusal(413));
     Response response;
@@ -221,7 +222,10 @@ int HttpServer::listen(const std::string& host, int port) {
     std::lock_guard lock(mutex_);
     stopping_ = false;
   }
-  const unsigned threads = static_cast<unsigned>(std::max(1, limits_.workers));
+  // Each thread polls many connections and a handler waits on nothing but the processor, so
+  // threads past twice the cores only wake together on every new connection and contend.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = std::min(static_cast<unsigned>(std::max(1, limits_.workers)), 2 * cores);
   // The library's own cap is split between its threads and closes silently; it only backs
   // ours (answered 503), so it leaves each thread room.
   const unsigned libraryCap = static_cast<unsigned>(limits_.maxConnections * 2) + threads * 8;
@@ -229,8 +233,8 @@ int HttpServer::listen(const std::string& host, int port) {
   const unsigned idleSeconds =
       static_cast<unsigned>(std::ceil(std::max(limits_.readSeconds, limits_.writeSeconds))) + 1;
   daemon_ = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC | MHD_USE_SUPPRESS_DATE_NO_CLOCK, 0, nullptr,
-      nullptr, &Callbacks::access, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE, threads,
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | MHD_USE_ITC | MHD_USE_SUPPRESS_DATE_NO_CLOCK, 0,
+      nullptr, nullptr, &Callbacks::access, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE, threads,
       MHD_OPTION_CONNECTION_LIMIT, libraryCap, MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(kMaxHead * 2), MHD_OPTION_NOTIFY_CONNECTION,
       &Callbacks::notifyConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::completed, this, MHD_OPTION_END);
@@ -253,7 +257,7 @@ void HttpServer::watch() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     const Clock::time_point now = Clock::now();
-    Clock::time_point next = now + std::chrono::seconds(1);
+    Clock::time_point next = now + kWatchPeriod;
     for (Connection* c : open_) {
       if (c->cut) continue;
       if (c->deadline <= now) {

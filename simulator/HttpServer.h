@@ -76,7 +76,7 @@ class HttpServer {
   std::set<Connection*> open_;  // guarded by mutex_
   std::size_t admitted_ = 0;    // open and within the cap; guarded by mutex_
   std::mutex mutex_;
-  std::condition_variable changed_;  // a connection came, closed or was answered; stopping
+  std::condition_variable changed_;  // stopping, and then each connection closed
   std::thread watchdog_;
 };
 
