@@ -26,7 +26,8 @@ class GatewayServer {
     ServiceOptions service;
     // The PEM RSA private key; empty for "private_key.pem" in the resources.
     std::filesystem::path privateKeyFile;
-    // Threads reading and answering requests, each polling many connections.
+    // Threads reading and answering requests, each polling many connections (at most twice
+    // the processor cores are started).
     int threads = 64;
     // Open connections at most; more are answered 503 at once.
     std::size_t maxConnections = 512;
