@@ -312,6 +312,10 @@ void DesktopApp::selectGateway() {
   std::string base = options_.gateway;
   if (base.empty()) base = DIALBRIDGE_DEFAULT_GATEWAY;
   if (!base.empty()) {
+    if (options_.largeConference.members > 0) {
+      error_ = "--large-conference needs the built-in gateway, and this build uses " + base;
+      return;
+    }
     GatewayEndpoint::setBaseUrl(base);
     Log::debug("gateway " + GatewayEndpoint::baseUrl());
     return;
@@ -319,6 +323,7 @@ void DesktopApp::selectGateway() {
   // One user at a time: a few workers serve the app well.
   sim::GatewayServer::Options options;
   options.threads = 4;
+  options.service.largeConference = options_.largeConference;
   simulator_ = std::make_unique<sim::GatewayServer>(options);
   if (simulator_->start(0, "127.0.0.1") == 0) {
     error_ = "the embedded gateway could not start on 127.0.0.1";
