@@ -21,6 +21,8 @@ Page {
     // Items put at the right end of the bar.
     default property alias content: body.data
     property alias tools: toolRow.data
+    // The widest the body grows: a phone-like column unless the page lays out for a desktop.
+    property real bodyMaxWidth: 640
     readonly property bool isTop: T.StackView.status === T.StackView.Active
 
     function goBack() {
@@ -88,7 +90,7 @@ Page {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 640)
+        width: Math.min(parent.width, page.bodyMaxWidth)
     }
 
     Shortcut {
