@@ -63,6 +63,12 @@ ScreenPage {
         onActivated: page.screen.invoke("endMeeting:", 0)
     }
     Shortcut {
+        id: callBackKey
+        sequence: "Ctrl+Z"
+        enabled: page.isTop && !page.o.vUndo.hidden
+        onActivated: page.screen.invoke("callBack:", 0)
+    }
+    Shortcut {
         sequence: "Ctrl+F"
         enabled: page.isTop && page.wide
         onActivated: filterField.forceActiveFocus()
@@ -394,7 +400,7 @@ ScreenPage {
         }
     }
 
-    // After a remove: who went, and a few seconds to call them back.
+    // After a remove: who went, and a few seconds to call them back (Ctrl+Z).
     Pane {
         objectName: "vUndo"
         visible: !page.o.vUndo.hidden
@@ -424,6 +430,7 @@ ScreenPage {
                 text: page.o.btUndo.title
                 kind: "text"
                 textColor: "#9DC1FF"
+                Accessible.name: text + " (" + callBackKey.nativeText + ")"
                 onClicked: page.screen.invoke("callBack:", 0)
             }
         }
