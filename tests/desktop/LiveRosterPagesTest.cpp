@@ -2,6 +2,7 @@
 // polls, the filter, bulk actions, focus that follows its member, and the announcements.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCollator>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -221,12 +222,55 @@ TEST_F(LiveRosterPagesTest, FocusStaysWithItsMemberAndGoesToTheNeighbourWhenItLe
     EXPECT_EQ(focusedKey(), neighbour);
   }
 
-  // Keys move it: End, Home, Down.
+  // Keys move it: End, Home, Down; Ctrl+A selects every row shown.
   test::key(window_, Qt::Key_End);
   EXPECT_EQ(focusedKey(), shownKeys().back());
   test::key(window_, Qt::Key_Home);
   test::key(window_, Qt::Key_Down);
   EXPECT_EQ(focusedKey(), shownKeys()[1]);
+  test::key(window_, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(findVisible(window_, "wideOnline")->property("selectedCount").toInt(), proxy()->count());
+
+  // The focused row says it all to a screen reader: name, state, joining time, time in the call.
+  QAccessibleInterface* row = QAccessible::queryAccessibleInterface(window_->activeFocusItem());
+  ASSERT_NE(row, nullptr);
+  const QVariantMap record = proxy()->get(1);
+  const QString name = row->text(QAccessible::Name);
+  for (const char* field : {"displayName", "state", "time", "duration"}) {
+    SCOPED_TRACE(field);
+    EXPECT_TRUE(name.contains(record.value(field).toString())) << name.toStdString();
+  }
+}
+
+TEST_F(LiveRosterPagesTest, ToolbarTogglesAreNamedAfterWhatTheyControlAndSayWhetherItIsOn) {
+  const struct {
+    const char* outlet;
+    const char* name;
+    const Button* button;
+  } cases[] = {{"btLock", "desktop_toggle_lock", &screen_->btLock},
+               {"btNotice", "desktop_toggle_tone", &screen_->btNotice},
+               {"btRecord", "desktop_toggle_record", &screen_->btRecord},
+               {"btMute", "desktop_toggle_mute", &screen_->btMute}};
+  double height = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outlet);
+    QQuickItem* toggle = findVisible(window_, c.outlet);
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), app_->text(c.name));
+    EXPECT_EQ(iface->state().checked, c.button->selected);
+    if (height >= 0) {
+      EXPECT_EQ(toggle->height(), height) << "one line each, whatever the state's text";
+    }
+    height = toggle->height();
+  }
+  // The tone is on in the demo conference; switched off, the next poll unchecks it.
+  ASSERT_TRUE(click(window_, "btNotice"));
+  ASSERT_TRUE(waitFor([&] { return !screen_->btNotice.selected; }, kPollWaitMs));
+  EXPECT_TRUE(waitFor(
+      [&] { return !QAccessible::queryAccessibleInterface(findVisible(window_, "btNotice"))->state().checked; }));
 }
 
 TEST_F(LiveRosterPagesTest, ABulkRemoveGoesMemberByMemberAndReportsTheRefusedOne) {
