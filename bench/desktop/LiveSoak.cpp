@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   control->strCode = code;
   app.navigation().push(control);
 
-  // A frame counts as idle when the screen reported no change for a second before it.
+  // A frame counts as idle when the screen reported no change for a second before it and no
+  // request is out.
   QElapsedTimer clock;
   clock.start();
   qint64 lastChange = 0;
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
   QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
     ++frames;
     const qint64 now = clock.elapsed();
-    if (minuteAt > 0 && now - lastChange > 1000) {
+    // The spinner turns while a request is out (a slow reply): those frames are not idle.
+    if (minuteAt > 0 && now - lastChange > 1000 && !control->isSendingCommand()) {
       ++idleFrames;
       if (idleAt.size() < 12) idleAt.push_back(now);
     }
