@@ -167,6 +167,8 @@ TEST_F(LiveRosterPagesTest, TablesSortByAColumnThroughPollsAndFilterByPinyin) {
   test::spin(100);
   EXPECT_EQ(shownKeys().size(), screen_->realTimeModel().rpOnlineUsers.size());
   EXPECT_TRUE(sorted(true));
+  ASSERT_TRUE(click(window_, "wideOnlineSort_displayName"));
+  EXPECT_EQ(shownKeys().front(), screen_->rowKey(screen_->tbOnline, 0, 0)) << "a third click: the controller's order";
 
   // The filter: a name's pinyin initials, its number, and the count beside the field.
   const struct {

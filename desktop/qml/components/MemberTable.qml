@@ -7,7 +7,7 @@ import QtQuick.Layouts
 import Dialbridge
 
 // One table of the wide live roster: its heading with the count, column headers that sort
-// (a second click reverses), and the members as rows. Sort, filter, selection and the
+// (a second click reverses, a third restores the controller's order), and the members as rows. Sort, filter, selection and the
 // current row are this table's own (desktop-only) state, kept by member key across polls:
 // the current member stays current wherever a poll moves it, and when its row goes the
 // neighbour that took its place becomes current. Keyboard: arrows, Home/End, Page Up/Down
@@ -117,9 +117,13 @@ FocusScope {
         selection = fresh
     }
 
+    // A click sorts by the column, a second reverses, a third goes back to the controller's order.
     function sortBy(field) {
-        if (proxyModel.sortField === field) {
-            proxyModel.descending = !proxyModel.descending
+        if (proxyModel.sortField === field && proxyModel.descending) {
+            proxyModel.sortField = ""
+            proxyModel.descending = false
+        } else if (proxyModel.sortField === field) {
+            proxyModel.descending = true
         } else {
             proxyModel.descending = false
             proxyModel.sortField = field
