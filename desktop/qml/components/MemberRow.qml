@@ -78,7 +78,8 @@ ItemDelegate {
             objectName: "memberTelephone"
             x: Theme.margin
             y: Math.max(name.y + 21, name.y + name.height) + 2
-            width: row.nameWidth
+            // The row's width, not the name's box: "from your contacts" is not cut.
+            width: parent.width - 2 * Theme.margin
             text: (row.record.telephone || "") + (row.fromContacts ? " · " + App.text("meeting_from_contacts") : "")
             font.pixelSize: Theme.fontSmall
             color: row.departed ? row.Material.hintTextColor : row.Material.secondaryTextColor

@@ -21,6 +21,8 @@ Page {
     // Items put at the right end of the bar.
     default property alias content: body.data
     property alias tools: toolRow.data
+    // The widest the body grows: a phone-like column unless the page lays out for a desktop.
+    property real bodyMaxWidth: 640
     readonly property bool isTop: T.StackView.status === T.StackView.Active
     // The control the focus goes to when the screen opens or its focused control goes away;
     // null: the first Tab stop of the body (else of the bar).
@@ -131,7 +133,7 @@ Page {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 640)
+        width: Math.min(parent.width, page.bodyMaxWidth)
     }
 
     Shortcut {
