@@ -1,8 +1,10 @@
 // The booking, notice, settings and information pages, pressed through offscreen.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
@@ -331,6 +333,67 @@ TEST_F(BookingPagesTest, TheNoticeCopiesTheDialLinkAndSavesTheCalendarInvitation
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
   // Qt 6.4's dialog warns when the suggested file does not exist yet; it still offers the name.
+  std::vector<std::string> warnings = takeQtWarnings();
+  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80003";
+  notice->conference.strStartTime = "2026-03-02 09:30:00";
+  app_->navigation().push(notice);
+  window_->resize(400, 800);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  DesktopSavePanel* panel = app_->savePanel();
+  const QString home = QString::fromStdString(home_->path().string());
+  ASSERT_TRUE(QDir(home).mkpath("elsewhere"));
+  // The dialog first opens in Documents, here the test home's.
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  struct Restore {
+    QByteArray value;
+    ~Restore() { qputenv("HOME", value); }
+  } restore{oldHome};
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(documents.startsWith(home)) << documents.toStdString();
+  const struct {
+    const char* name;
+    QString typed;
+    QString file;  // where it lands (the first save goes to the folder the dialog opens in)
+  } cases[] = {
+      {"a name", "mycal.ics", documents + "/mycal.ics"},
+      {"a name without its suffix", "plain", documents + "/plain.ics"},
+      {"a full path", home + "/elsewhere/full.ics", home + "/elsewhere/full.ics"},
+      {"a name, in the folder last saved to", "again.ics", home + "/elsewhere/again.ics"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::spin(250);  // the last dialog has gone
+    ASSERT_TRUE(click(window_, "addToCalendar:900"));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(waitFor([&] { return panel->shown() && (field = findVisible(window_, "fileNameTextField")); }));
+    test::spin(350);
+    // At phone width the whole dialog stays in the window and the type is written out.
+    QQuickItem* type = findVisible(window_, "saveFileType");
+    ASSERT_NE(type, nullptr);
+    EXPECT_FALSE(type->property("truncated").toBool());
+    const QRectF shown = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_LE(shown.right(), window_->width());
+    ASSERT_TRUE(click(window_, field));
+    test::key(window_, Qt::Key_A, Qt::ControlModifier);
+    test::key(window_, Qt::Key_Backspace);
+    for (const QChar ch : c.typed) QTest::keyClick(window_, ch.toLatin1());
+    test::key(window_, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !panel->shown(); })) << "Return saves";
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+    EXPECT_EQ(Presenter::shared().topAlert()->message(),
+              formatText(localized("notice_calendar_saved"), {c.file.toStdString()}));
+    EXPECT_TRUE(QFile::exists(c.file));
+    ASSERT_TRUE(click(window_, "alertButton0"));
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  }
   std::vector<std::string> warnings = takeQtWarnings();
   std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
   EXPECT_EQ(warnings, std::vector<std::string>{});

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // Who attended the conference today: how many and how many are in the call now, then one
-// row per person with the times of each stay, the number of joins and leaves and the total.
+// row per person with the times of each stay (wrapped over as many lines as they need), the
+// number of joins and leaves and the total.
 ScreenPage {
     id: page
     titleText: screen.title
@@ -67,7 +68,7 @@ ScreenPage {
                 required property int index
                 objectName: "person" + index
                 width: ListView.view.width
-                height: 64
+                height: Math.max(64, stays.y + stays.implicitHeight + topPadding + bottomPadding)
                 Accessible.role: Accessible.ListItem
                 Accessible.name: [record.name, record.chairperson ? App.text("desktop_chairperson") : "",
                                   record.inCall ? App.text("desktop_in_call") : "", record.total, record.counts,
@@ -91,13 +92,15 @@ ScreenPage {
                         color: person.Material.accentColor
                     }
                     Label {
+                        id: stays
+                        objectName: "stays" + person.index
                         x: 0
                         y: 24
                         width: parent.width
                         text: person.record.stays + "  ·  " + person.record.counts
                         font.pixelSize: Theme.fontSmall
                         color: person.Material.secondaryTextColor
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                 }
             }
