@@ -24,6 +24,8 @@ class DesktopSavePanel : public QObject, public SavePanel {
   Q_PROPERTY(bool shown READ shown NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY changed)
+  // The file type as people read it ("iCalendar (*.ics)").
+  Q_PROPERTY(QString filter READ filter NOTIFY changed)
   // The files the dialog lists beside the folders ("*.ics").
   Q_PROPERTY(QStringList nameGlobs READ nameGlobs NOTIFY changed)
   // The suffix added to a name typed without one ("ics" for "iCalendar (*.ics)").
@@ -44,6 +46,7 @@ class DesktopSavePanel : public QObject, public SavePanel {
   bool shown() const { return shown_; }
   QString title() const { return QString::fromStdString(request_.title); }
   QStringList nameFilters() const;
+  QString filter() const { return QString::fromStdString(request_.filter); }
   QString defaultSuffix() const;
   QStringList nameGlobs() const;
   QString suggestedName() const;

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTest>
+#include <ctime>
 #include <memory>
 
 #include "DesktopApp.h"
@@ -181,6 +182,41 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   EXPECT_EQ(textOf("number0").toStdString(), notice->conference.strConferenceId);
   ASSERT_TRUE(click(window_, "back:"));
   EXPECT_TRUE(settledOn("ListStandIn"));
+}
+
+// Turning the month to one without the chosen day: the day wheel and the chosen day both go
+// to the month's last day and stay there when the next month is longer again.
+TEST_F(BookingPagesTest, TheDayWheelShowsTheDayChosenWhenTheMonthChangesItsLength) {
+  auto form = std::make_shared<CreateMeetController>();
+  form->strAccount = "host";
+  app_->navigation().push(form);
+  ASSERT_TRUE(settledOn("CreateMeetController"));
+  ASSERT_TRUE(click(window_, "btnStartTime"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "pickView2") != nullptr; }));
+  RDatePickView* chooser = form->datePicker();
+  std::tm local{};
+  local.tm_year = 2027 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 31;
+  local.tm_hour = 10;
+  local.tm_isdst = -1;
+  chooser->setDate(static_cast<double>(std::mktime(&local)));
+  QQuickItem* monthWheel = findVisible(window_, "pickView1");
+  QQuickItem* dayWheel = findVisible(window_, "pickView2");
+  ASSERT_TRUE(monthWheel && dayWheel);
+  ASSERT_TRUE(waitFor([&] { return dayWheel->property("currentIndex").toInt() == 30; }));
+  monthWheel->forceActiveFocus();
+  for (int month : {2, 3}) {
+    SCOPED_TRACE(month);
+    QTest::keyClick(window_, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberMonth() == month; }));
+    test::spin(1000);  // the wheels come to rest
+    EXPECT_EQ(chooser->numberDay(), 28);
+    EXPECT_EQ(dayWheel->property("currentIndex").toInt(), 27);
+  }
+  ASSERT_TRUE(click(window_, "btConfirm"));
+  ASSERT_TRUE(waitFor([&] { return !chooser->isShown(); }));
+  EXPECT_EQ(form->btnStartTime.title, "2027-03-28 10:00");
 }
 
 // An invitation by text message: the number typed becomes a chip, the composer shows the

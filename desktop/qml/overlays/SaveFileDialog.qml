@@ -63,7 +63,7 @@ Dialog {
                 objectName: "saveFolderUp"
                 iconName: "nav_back.svg"
                 accessibleName: App.text("desktop_folder_up")
-                enabled: folders.parentFolder.toString().length > 0
+                enabled: dialog.panel.localPath(folders.parentFolder).length > 0
                 onClicked: dialog.folder = folders.parentFolder
             }
             Label {
@@ -152,8 +152,8 @@ Dialog {
 
         Label {
             objectName: "saveFileType"
-            visible: dialog.panel.nameFilters.length > 0
-            text: App.text("desktop_file_type").arg(dialog.panel.nameFilters.join(", "))
+            visible: dialog.panel.filter.length > 0
+            text: App.text("desktop_file_type").arg(dialog.panel.filter)
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontSmall
             color: dialog.Material.secondaryTextColor

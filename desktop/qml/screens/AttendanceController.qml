@@ -68,13 +68,14 @@ ScreenPage {
                 required property int index
                 objectName: "person" + index
                 width: ListView.view.width
-                height: Math.max(64, stays.y + stays.implicitHeight + topPadding + bottomPadding)
+                height: Math.max(64, implicitContentHeight + topPadding + bottomPadding)
                 Accessible.role: Accessible.ListItem
                 Accessible.name: [record.name, record.chairperson ? App.text("desktop_chairperson") : "",
                                   record.inCall ? App.text("desktop_in_call") : "", record.total, record.counts,
                                   record.stays].filter(t => t.length > 0).join(", ")
 
                 contentItem: Item {
+                    implicitHeight: childrenRect.y + childrenRect.height
                     Label {
                         x: 0
                         y: 0
@@ -92,7 +93,6 @@ ScreenPage {
                         color: person.Material.accentColor
                     }
                     Label {
-                        id: stays
                         objectName: "stays" + person.index
                         x: 0
                         y: 24
