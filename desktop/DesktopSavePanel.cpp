@@ -10,9 +10,23 @@
 
 namespace dialbridge {
 
-DesktopSavePanel::DesktopSavePanel(QObject* parent) : QObject(parent) {
-  folder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder_.isEmpty() || !QDir(folder_).exists()) folder_ = QDir::homePath();
+DesktopSavePanel::DesktopSavePanel(QObject* parent) : QObject(parent) {}
+
+QString DesktopSavePanel::openingFolder() const {
+  if (!folder_.isEmpty() && QDir(folder_).exists()) return folder_;
+  // Documents (made when the account has none yet), else the home folder.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir().mkpath(documents) ? documents : QDir::homePath();
+}
+
+QString DesktopSavePanel::targetPath(const QString& typed, const QString& folder, const QString& suffix) {
+  QString path = typed.trimmed();
+  if (path.isEmpty()) return {};
+  if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
+  if (QDir::isRelativePath(path)) path = QDir(folder).filePath(path);
+  path = QDir::cleanPath(path);
+  if (!suffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
+  return path;
 }
 
 SavePanel::Result DesktopSavePanel::writeFile(const QString& path, const std::string& bytes) {
@@ -53,10 +67,23 @@ QString DesktopSavePanel::defaultSuffix() const {
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QUrl DesktopSavePanel::suggestedFile() const {
+QStringList DesktopSavePanel::nameGlobs() const {
+  const QString suffix = defaultSuffix();
+  return suffix.isEmpty() ? QStringList() : QStringList{QStringLiteral("*.") + suffix};
+}
+
+QString DesktopSavePanel::suggestedName() const {
   // Only the name's last part: a suggested name cannot point into another folder.
   const QString name = QFileInfo(QString::fromStdString(request_.suggestedName)).fileName();
-  return QUrl::fromLocalFile(QDir(folder_).filePath(name.isEmpty() ? QStringLiteral("untitled") : name));
+  return name.isEmpty() ? QStringLiteral("untitled") : name;
+}
+
+QUrl DesktopSavePanel::suggestedFile() const {
+  return QUrl::fromLocalFile(QDir(openingFolder()).filePath(suggestedName()));
+}
+
+QString DesktopSavePanel::localPath(const QUrl& folder) const {
+  return folder.isLocalFile() ? QDir::toNativeSeparators(folder.toLocalFile()) : folder.toString();
 }
 
 void DesktopSavePanel::save(const QUrl& file) {
@@ -65,7 +92,22 @@ void DesktopSavePanel::save(const QUrl& file) {
     finish({Outcome::kFailed, file.toString().toStdString(), "not a file on this computer"});
     return;
   }
-  const QString path = file.toLocalFile();
+  write(file.toLocalFile());
+}
+
+void DesktopSavePanel::saveTyped(const QString& typed, const QUrl& shownFolder) {
+  if (!shown_) return;
+  const QString folder = shownFolder.isLocalFile() ? shownFolder.toLocalFile() : openingFolder();
+  const QString path = targetPath(typed, folder, defaultSuffix());
+  if (path.isEmpty()) return;  // nothing typed: the dialog stays
+  write(path);
+}
+
+void DesktopSavePanel::write(const QString& path) {
+  if (QFileInfo(path).isDir()) {
+    finish({Outcome::kFailed, QDir::toNativeSeparators(path).toStdString(), "a folder, not a file"});
+    return;
+  }
   Result result = writeFile(path, request_.bytes);
   if (result.outcome == Outcome::kSaved) folder_ = QFileInfo(path).absolutePath();
   finish(std::move(result));

@@ -1,5 +1,7 @@
 #include "booking/AccessCodeController.h"
 
+#include <algorithm>
+
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "app/ServiceConstants.h"
@@ -118,7 +120,10 @@ void AccessCodeController::didSelectRow(TableView& table, int section, int row) 
 }
 
 bool AccessCodeController::canDeleteRow(const TableView& table, int section, int row) const {
-  return row >= 0 && row < numberOfRows(table, section) - kProtectedRows;
+  if (row < 0 || row >= numberOfRows(table, section)) return false;
+  const std::string& number = jcodeManager_->mJCodes()[static_cast<std::size_t>(row)].mJCode;
+  const auto& builtIn = MJCodeManager::builtInRows();
+  return std::none_of(builtIn.begin(), builtIn.end(), [&](const auto& r) { return number == r.number; });
 }
 
 void AccessCodeController::deleteRow(TableView& table, int section, int row) {
@@ -128,17 +133,46 @@ void AccessCodeController::deleteRow(TableView& table, int section, int row) {
 
 // --- saving --------------------------------------------------------------------------------
 
+std::optional<std::string> AccessCodeController::dialableNumber(std::string_view text) {
+  std::string number;
+  int leadingDigits = 0;
+  bool paused = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      number.push_back(c);
+      if (!paused) ++leadingDigits;
+    } else if (c == '+') {
+      if (!number.empty()) return std::nullopt;  // only in front
+      number.push_back(c);
+    } else if (c == ',') {
+      if (leadingDigits == 0) return std::nullopt;
+      paused = true;
+      number.push_back(c);
+    } else if (c != ' ' && c != '-') {
+      return std::nullopt;
+    }
+  }
+  if (leadingDigits < kMinDigits || leadingDigits > kMaxDigits) return std::nullopt;
+  return number;
+}
+
 void AccessCodeController::login() {
   if (tfJcode.text.empty()) {
     showNoticeWithKey(localizationKey("access_note0"));
     return;
   }
+  const std::optional<std::string> number = dialableNumber(tfJcode.text);
+  if (!number) {
+    showNoticeWithKey(localizationKey("access_note4"));
+    return;
+  }
   Analytics::shared().event(events::kAccessNumber);
-  if (!jcodeManager_->contains(tfJcode.text)) {
-    jcodeManager_->addJCodeCode(tfJcode.text, kCustomLabel);
+  tfJcode.text = *number;
+  if (!jcodeManager_->contains(*number)) {
+    jcodeManager_->addJCodeCode(*number, kCustomLabel);
     jcodeManager_->reloadDatas();
   }
-  SettingsStore::standard().set(settings::kAccessCode, tfJcode.text);
+  SettingsStore::standard().set(settings::kAccessCode, *number);
   showNoticeWithKey(localizationKey("access_note1"),
                     whileAlive([this](AlertView&, int) { dispatch([this] { back(); }); }));
 }

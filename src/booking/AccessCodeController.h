@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/ViewController.h"
 
@@ -10,18 +12,24 @@ class MJCodeManager;
 
 // Chooses the access number that calls dial: typed in, or picked from a drop-down of the
 // stored numbers (the user's own, newest first, above the 24 built-in ones). Saving stores
-// a number not yet listed and makes it the "accessCode". Only the user's numbers beyond the
-// two oldest can be deleted. Own it with std::make_shared.
+// a number not yet listed and makes it the "accessCode"; only what a phone can dial is
+// taken. The user's own numbers can be deleted, the built-in ones cannot. Own it with
+// std::make_shared.
 class AccessCodeController : public ViewController, public TableDataSource {
  public:
   static constexpr double kRowHeight = 55;
   static constexpr double kTallListHeight = 360;
   static constexpr double kShortListHeight = 300;
-  // Records at the bottom of the list that are never deletable: the 24 built-in numbers
-  // and the two oldest of the user's.
-  static constexpr int kProtectedRows = 26;
+  // Digits in the number dialled before any pause.
+  static constexpr int kMinDigits = 5;
+  static constexpr int kMaxDigits = 15;
 
   AccessCodeController();
+
+  // The number as stored and dialled when text is one a phone can dial: digits with an
+  // optional leading "+", spaces and dashes between them (dropped), and commas for pauses
+  // followed by more digits; 5 to 15 digits before the first pause. Nothing otherwise.
+  static std::optional<std::string> dialableNumber(std::string_view text);
 
   std::string className() const override { return "AccessCodeController"; }
 

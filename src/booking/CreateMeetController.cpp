@@ -68,7 +68,7 @@ void CreateMeetController::viewDidLoad() {
   datePicker_->setDate(now + kStartDelay);
   datePicker_->setDelegate(this);
   startDate_ = now + kStartDelay;
-  endDate_ = *startDate_ + kMinDuration;
+  endDate_ = *startDate_ + kDefaultDuration;
   waitView_ = UIWaitView::make(localized("other_wait"));
   recordFlag_ = "0";
   titleTimeButtons();
@@ -108,7 +108,7 @@ void CreateMeetController::rDatePickViewDidSelectDate(RDatePickView&, double dat
   dispatch([&] {
     if (dateSelectTag_ == kTagStart) {
       startDate_ = date;
-      endDate_ = date + kMinDuration;
+      endDate_ = date + kDefaultDuration;
     } else {
       endDate_ = date;
     }

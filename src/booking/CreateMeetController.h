@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "booking/RDatePickView.h"
 #include "gateway/HttpService.h"
 #include "gateway/OrderConfModel.h"
 #include "platform/ui/ViewController.h"
 #include "screens/ScreenSupport.h"
+#include "widgets/RDatePickView.h"
 
 namespace dialbridge {
 
@@ -24,8 +24,11 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   static constexpr int kTagEnd = 201;
   static constexpr int kRecordOn = 100;
   static constexpr int kRecordOff = 101;
-  static constexpr double kStartDelay = 600;    // the form opens with a start 10 minutes away
-  static constexpr double kMinDuration = 900;   // a conference must last longer than this
+  static constexpr double kStartDelay = 600;   // the form opens with a start 10 minutes away
+  static constexpr double kMinDuration = 900;  // a conference must last longer than this
+  // The end the form offers, at opening and whenever the start moves: long enough to pass
+  // the length check as it stands.
+  static constexpr double kDefaultDuration = 1800;
   static constexpr double kSucceedPause = 1.5;  // the success notice before the notice screen
 
   CreateMeetController();

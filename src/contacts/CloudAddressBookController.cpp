@@ -99,12 +99,12 @@ void CloudAddressBookController::viewDidLoad() {
       }
     }
     list_.setLetterDatas(std::move(shown));
+    allDatasCount_ = static_cast<std::int32_t>(list_.count());
   } else {
     if (selectType == 1 && operType == 1) btDelete.hidden = lbDelete.hidden = true;
     if (selectType == 0) ivEmpty.imageName = "cloudIcon.png";
     loadList();
   }
-  allDatasCount_ = static_cast<std::int32_t>(list_.count());
 }
 
 void CloudAddressBookController::loadList() {
@@ -112,10 +112,20 @@ void CloudAddressBookController::loadList() {
   if (selectType == 1) {
     list_.setLetterDatas(operType == 1 ? store.getEmailByAccount(strAccount) : store.getContactsByAccount(strAccount));
   } else {
-    list_.setLetterDatas(store.getContactsByCode(strCode, &onlinePeoples));
+    // Kept contacts already in the conference stay in sight, marked and not selectable:
+    // leaving them out would make a list of people in the call look empty.
+    list_.setLetterDatas(store.getContactsByCode(strCode));
   }
-  allDatasCount_ = static_cast<std::int32_t>(list_.count());
+  const PersonList entries = list_.all();
+  allDatasCount_ = static_cast<std::int32_t>(
+      std::count_if(entries.begin(), entries.end(), [&](const PersonInfosPtr& e) { return !isInCall(*e); }));
   showNoticeOrTable();
+}
+
+bool CloudAddressBookController::isInCall(const PersonInfos& entry) const {
+  if (selectType != 0) return false;
+  return std::any_of(onlinePeoples.begin(), onlinePeoples.end(),
+                     [&](const OnlineUserInfo& m) { return !m.strTelephone.empty() && m.strTelephone == entry.phone; });
 }
 
 void CloudAddressBookController::showNoticeOrTable() {
@@ -177,11 +187,14 @@ std::string CloudAddressBookController::rowKey(const TableView&, int section, in
 Record CloudAddressBookController::rowContent(const TableView&, int section, int row) const {
   PersonInfosPtr person = list_.entry(section, row);
   if (!person) return Record::object();
+  const bool inCall = isInCall(*person);
   return Record{{"name", ContactSections::displayName(*person)},
                 {"italic", ContactSections::isNoName(*person)},
                 {"phone", person->phone},
                 {"selected", person->rowSelected},
-                {"imageName", person->rowSelected ? kSelectedImage : kUnselectedImage}};
+                {"imageName", person->rowSelected ? kSelectedImage : kUnselectedImage},
+                {"inCall", inCall},
+                {"note", inCall ? localized("addressbk_in_call") : std::string()}};
 }
 
 double CloudAddressBookController::rowHeight(const TableView&, int, int) const { return kRowHeight; }
@@ -206,6 +219,10 @@ void CloudAddressBookController::didSelectRow(TableView&, int section, int row) 
     --selectCount_;
     selectPeoples_.erase(std::remove(selectPeoples_.begin(), selectPeoples_.end(), person), selectPeoples_.end());
   } else {
+    if (isInCall(*person)) {
+      showNoticeWithKey(localizationKey("addressbk_in_call"));
+      return;
+    }
     const bool taken = std::any_of(selectPeoples_.begin(), selectPeoples_.end(),
                                    [&](const PersonInfosPtr& chosen) { return chosen->phone == person->phone; });
     if (taken) {
@@ -228,6 +245,7 @@ void CloudAddressBookController::selectAll() {
   const bool select = !btSelectAll.selected;
   selectPeoples_.clear();
   for (const auto& person : list_.all()) {
+    if (isInCall(*person)) continue;
     person->rowSelected = select;
     if (select) selectPeoples_.push_back(person);
   }

@@ -24,7 +24,8 @@ class CloudAddressBookControllerDelegate {
 
 // The contact picker: the numbers kept for a conference code (selectType 0) or a host
 // account (1), or the device address book (2); phone numbers (operType 0) or e-mail
-// addresses (1). The user selects entries (one number only once), searches, and commits to
+// addresses (1). Members in the conference are left out of the device list and shown
+// marked, not selectable, in the code list. The user selects entries (one number only once), searches, and commits to
 // the delegate; the cloud lists also offer deleting kept numbers and the screens that fetch
 // and refresh them. Set the fields below, then push; own it with std::make_shared.
 class CloudAddressBookController : public ViewController, public TableDataSource {
@@ -45,7 +46,7 @@ class CloudAddressBookController : public ViewController, public TableDataSource
   std::int32_t controllerType = 0;  // 0 live control (commit calls), 1 invitation
   std::string strCode;
   std::string strAccount;
-  std::vector<OnlineUserInfo> onlinePeoples;  // left out of the code and device lists
+  std::vector<OnlineUserInfo> onlinePeoples;  // not offered from the code and device lists
   std::weak_ptr<CloudAddressBookControllerDelegate> mDelegate;
 
   const PersonList& selectPeoples() const { return selectPeoples_; }
@@ -92,6 +93,8 @@ class CloudAddressBookController : public ViewController, public TableDataSource
 
  private:
   bool isCloudList() const { return selectType != 2; }
+  // An entry of the code list whose number is a member's now: shown, but not selectable.
+  bool isInCall(const PersonInfos& entry) const;
   void loadList();
   void showNoticeOrTable();
   void clearSelection();

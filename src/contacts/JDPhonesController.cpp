@@ -216,6 +216,10 @@ void JDPhonesController::finishSelect() {
     store.saveCodeContactsWith(allSelectPeoples_, strCode);
   }
   saved_ = true;
+  // The marks are gone with the save, so the count goes too.
+  selectCount_ = 0;
+  btSelectAll.selected = false;
+  titleCommit();
   showNoticeWithKey(localizationKey("addressbk_note5"),
                     whileAlive([this](AlertView&, int) { dispatch([this] { back(); }); }));
 }

@@ -174,6 +174,15 @@ void MessageViewController::viewDidLoad() {
   lbCount.hidden = isEmail();
   vEmailPanel.hidden = !isEmail();
   tfAccessCode.text = accessCode;
+  // The e-mail starts from the conference's own start (the opener gives it in the machine's
+  // zone) and offers its welcome text as the topic; the host may change both.
+  if (auto known = ConferenceTime::fromLocal(conference.strStartTime)) {
+    isSelectDate_ = true;
+    startDate_ = *known;
+    datePicker_->setDate(*known);
+    btnTime.title = ConferenceTime::toLocal(*known);
+  }
+  tfTopic.text = conference.strSalutatory;
 }
 
 void MessageViewController::viewWillAppear() {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "booking/RDatePickView.h"
 #include "contacts/CloudAddressBookController.h"
 #include "gateway/HttpService.h"
 #include "gateway/MConfModel.h"
 #include "gateway/SendEmailModel.h"
 #include "platform/ui/ViewController.h"
 #include "screens/ScreenSupport.h"
+#include "widgets/RDatePickView.h"
 
 namespace dialbridge {
 

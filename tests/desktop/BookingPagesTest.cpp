@@ -1,9 +1,12 @@
 // The booking, notice, settings and information pages, pressed through offscreen.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTest>
+#include <ctime>
 #include <memory>
 
 #include "DesktopApp.h"
@@ -181,6 +184,41 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   EXPECT_TRUE(settledOn("ListStandIn"));
 }
 
+// Turning the month to one without the chosen day: the day wheel and the chosen day both go
+// to the month's last day and stay there when the next month is longer again.
+TEST_F(BookingPagesTest, TheDayWheelShowsTheDayChosenWhenTheMonthChangesItsLength) {
+  auto form = std::make_shared<CreateMeetController>();
+  form->strAccount = "host";
+  app_->navigation().push(form);
+  ASSERT_TRUE(settledOn("CreateMeetController"));
+  ASSERT_TRUE(click(window_, "btnStartTime"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "pickView2") != nullptr; }));
+  RDatePickView* chooser = form->datePicker();
+  std::tm local{};
+  local.tm_year = 2027 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 31;
+  local.tm_hour = 10;
+  local.tm_isdst = -1;
+  chooser->setDate(static_cast<double>(std::mktime(&local)));
+  QQuickItem* monthWheel = findVisible(window_, "pickView1");
+  QQuickItem* dayWheel = findVisible(window_, "pickView2");
+  ASSERT_TRUE(monthWheel && dayWheel);
+  ASSERT_TRUE(waitFor([&] { return dayWheel->property("currentIndex").toInt() == 30; }));
+  monthWheel->forceActiveFocus();
+  for (int month : {2, 3}) {
+    SCOPED_TRACE(month);
+    QTest::keyClick(window_, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberMonth() == month; }));
+    test::spin(1000);  // the wheels come to rest
+    EXPECT_EQ(chooser->numberDay(), 28);
+    EXPECT_EQ(dayWheel->property("currentIndex").toInt(), 27);
+  }
+  ASSERT_TRUE(click(window_, "btConfirm"));
+  ASSERT_TRUE(waitFor([&] { return !chooser->isShown(); }));
+  EXPECT_EQ(form->btnStartTime.title, "2027-03-28 10:00");
+}
+
 // An invitation by text message: the number typed becomes a chip, the composer shows the
 // recipients and the text, copies it, and the demo phone sends it over the simulator's line.
 TEST_F(BookingPagesTest, ATextInvitationGoesThroughTheComposerToTheDemoPhone) {
@@ -331,6 +369,67 @@ TEST_F(BookingPagesTest, TheNoticeCopiesTheDialLinkAndSavesTheCalendarInvitation
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
   // Qt 6.4's dialog warns when the suggested file does not exist yet; it still offers the name.
+  std::vector<std::string> warnings = takeQtWarnings();
+  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80003";
+  notice->conference.strStartTime = "2026-03-02 09:30:00";
+  app_->navigation().push(notice);
+  window_->resize(400, 800);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  DesktopSavePanel* panel = app_->savePanel();
+  const QString home = QString::fromStdString(home_->path().string());
+  ASSERT_TRUE(QDir(home).mkpath("elsewhere"));
+  // The dialog first opens in Documents, here the test home's.
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  struct Restore {
+    QByteArray value;
+    ~Restore() { qputenv("HOME", value); }
+  } restore{oldHome};
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(documents.startsWith(home)) << documents.toStdString();
+  const struct {
+    const char* name;
+    QString typed;
+    QString file;  // where it lands (the first save goes to the folder the dialog opens in)
+  } cases[] = {
+      {"a name", "mycal.ics", documents + "/mycal.ics"},
+      {"a name without its suffix", "plain", documents + "/plain.ics"},
+      {"a full path", home + "/elsewhere/full.ics", home + "/elsewhere/full.ics"},
+      {"a name, in the folder last saved to", "again.ics", home + "/elsewhere/again.ics"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::spin(250);  // the last dialog has gone
+    ASSERT_TRUE(click(window_, "addToCalendar:900"));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(waitFor([&] { return panel->shown() && (field = findVisible(window_, "fileNameTextField")); }));
+    test::spin(350);
+    // At phone width the whole dialog stays in the window and the type is written out.
+    QQuickItem* type = findVisible(window_, "saveFileType");
+    ASSERT_NE(type, nullptr);
+    EXPECT_FALSE(type->property("truncated").toBool());
+    const QRectF shown = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_LE(shown.right(), window_->width());
+    ASSERT_TRUE(click(window_, field));
+    test::key(window_, Qt::Key_A, Qt::ControlModifier);
+    test::key(window_, Qt::Key_Backspace);
+    for (const QChar ch : c.typed) QTest::keyClick(window_, ch.toLatin1());
+    test::key(window_, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !panel->shown(); })) << "Return saves";
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() != nullptr; }));
+    EXPECT_EQ(Presenter::shared().topAlert()->message(),
+              formatText(localized("notice_calendar_saved"), {c.file.toStdString()}));
+    EXPECT_TRUE(QFile::exists(c.file));
+    ASSERT_TRUE(click(window_, "alertButton0"));
+    ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
+  }
   std::vector<std::string> warnings = takeQtWarnings();
   std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
   EXPECT_EQ(warnings, std::vector<std::string>{});

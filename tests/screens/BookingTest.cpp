@@ -58,12 +58,13 @@ TEST_F(BookingTest, CommitChecksRunInOrderAndOnlyAPassingFormIsSent) {
     std::optional<double> start, end;  // chosen with the chooser; none: as the form opens
     const char* notice;                // nullptr: sent
   } cases[] = {
-      {"as it opens: exactly 15 minutes", {}, {}, "createM_note3"},
+      {"as it opens: 30 minutes", {}, {}, nullptr},
+      {"exactly 15 minutes", {}, kNow + 600 + 900, "createM_note3"},
       {"one minute longer", {}, kNow + 600 + 960, nullptr},
       {"the current minute", kNow - 40, kNow + 3600, "createM_note1"},
       {"end equal to start", nextMinute + 600, nextMinute + 600, "createM_note2"},
       {"end before start", nextMinute + 600, nextMinute, "createM_note2"},
-      {"a start chosen sets the end 15 minutes later", nextMinute + 600, {}, "createM_note3"},
+      {"a start chosen moves the end to 30 minutes later", nextMinute + 600, {}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +73,9 @@ TEST_F(BookingTest, CommitChecksRunInOrderAndOnlyAPassingFormIsSent) {
     CreateMeetController& form = open();
     if (c.start) choose(form, CreateMeetController::kTagStart, *c.start);
     if (c.end) choose(form, CreateMeetController::kTagEnd, *c.end);
+    if (!c.end) {
+      EXPECT_EQ(form.endDate(), *form.startDate() + 1800) << "the end follows the start by 30 minutes";
+    }
     form.invoke("saveMeetInfo:");
     if (c.notice) {
       expectNotice(c.notice);
@@ -279,22 +283,43 @@ TEST_F(BookingTest, TheNoticeShowsThreeGroupsAndInvitesTheOneChosen) {
   }
 }
 
-TEST_F(BookingTest, TheInvitationStatesTheStartInTheMachinesZoneFromEitherOpener) {
+TEST_F(BookingTest, TheInvitationStartsFromTheConferencesOwnStartFromEitherOpener) {
   test::Zone zone("UTC0");
   for (int selectType : {0, 1}) {
-    SCOPED_TRACE(selectType);
-    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
-    auto notice = std::make_shared<MNoticeController>();
-    notice->selectType = selectType;
-    notice->conference.strConferenceId = "70001";
-    // The booked list has the gateway's time (Shanghai, with a fraction); a new booking the machine's.
-    notice->conference.strStartTime = selectType == 0 ? "2025-12-08 09:30:00.0" : "2025-12-08 01:30:00";
-    nav->push(notice);
-    notice->invoke("noticePeople:", MNoticeController::kTagGeneral);
-    sheet().answer(0);
-    auto* invitation = dynamic_cast<MessageViewController*>(nav->top());
-    ASSERT_NE(invitation, nullptr);
-    EXPECT_NE(invitation->tvInput.text.find("2025-12-08 01:30"), std::string::npos) << invitation->tvInput.text;
+    for (int operType : {0, 1}) {
+      SCOPED_TRACE(std::to_string(selectType) + (operType == 0 ? " text message" : " e-mail"));
+      nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
+      http.clear();
+      Presenter::shared().reset();
+      settings().set(settings::kAccessCode, "4008190000");
+      auto notice = std::make_shared<MNoticeController>();
+      notice->selectType = selectType;
+      notice->conference.strConferenceId = "70001";
+      notice->conference.strSalutatory = "Quarterly review";
+      // The booked list has the gateway's time (Shanghai, with a fraction); a new booking the machine's.
+      notice->conference.strStartTime = selectType == 0 ? "2025-12-08 09:30:00.0" : "2025-12-08 01:30:00";
+      nav->push(notice);
+      notice->invoke("noticePeople:", MNoticeController::kTagGeneral);
+      sheet().answer(operType);
+      auto* invitation = dynamic_cast<MessageViewController*>(nav->top());
+      ASSERT_NE(invitation, nullptr);
+      if (operType == 0) {
+        EXPECT_NE(invitation->tvInput.text.find("2025-12-08 01:30"), std::string::npos) << invitation->tvInput.text;
+        continue;
+      }
+      EXPECT_EQ(invitation->btnTime.title, "2025-12-08 01:30");
+      EXPECT_EQ(invitation->tfTopic.text, "Quarterly review");
+      invitation->invoke("setMeetTime:", MessageViewController::kTagTime);
+      EXPECT_EQ(invitation->datePicker()->pickView.selectedRows, (std::vector<int>{2025 - 1988, 11, 7, 1, 30}))
+          << "the chooser opens on the conference's start";
+      invitation->datePicker()->invoke("hideTheView:");
+      invitation->setText("tfPhone", "a@example.com");
+      invitation->invoke("sendMessage:");
+      ASSERT_EQ(alertCount(), 0u) << alert().message();
+      ASSERT_EQ(http.count(), 1u);
+      EXPECT_EQ(field(http.last(), "confStartTime"), "2025-12-08 09:30:00");
+      EXPECT_EQ(field(http.last(), "topic"), "Quarterly review");
+    }
   }
 }
 

@@ -99,6 +99,8 @@ TEST_F(CloudContactScreensTest, KeptContactsTheGatewayNoLongerHasAreDroppedNeigh
   EXPECT_TRUE(tap(screen, 1));
   screen.invoke("finishSelect:");
   expectNotice("addressbk_note5");
+  EXPECT_EQ(screen.selectCount(), 0) << "the saved marks are cleared, and the count with them";
+  EXPECT_EQ(screen.btCommit.title, text("other_syn"));
   CloudContactsManager& store = CloudContactsManager::shareStance();
   store.getContactsByAccount("host");
   EXPECT_EQ(userIds(store.maUnSortAccountCons()), (std::vector<std::string>{"4", "5"}));

@@ -90,28 +90,44 @@ class ContactPickerTest : public test::ScreenTest {
   std::unique_ptr<NavigationController> nav;
 };
 
-TEST_F(ContactPickerTest, MembersInTheConferenceAreLeftOutOfTheCodeAndDeviceListsOnly) {
+TEST_F(ContactPickerTest, MembersInTheConferenceAreMarkedInTheCodeListAndLeftOutOfTheDeviceList) {
   const struct {
     int selectType;
     const char* title;
     std::vector<std::string> rows;
+    int selectable;
   } cases[] = {
-      {0, "addressbk_label_title0", {"Bob/13800000002", "Carol/13800000003"}},
+      {0, "addressbk_label_title0", {"Alice/13800000001", "Bob/13800000002", "Carol/13800000003"}, 2},
       {1,
        "addressbk_label_title1",
-       {"Alice/13800000001", "Alice/13800000002", "Bob/13800000001", "No Name/13800000003"}},
-      {2, "addressbk_label_title2", {"Dora/13900000009"}},
+       {"Alice/13800000001", "Alice/13800000002", "Bob/13800000001", "No Name/13800000003"},
+       4},
+      {2, "addressbk_label_title2", {"Dora/13900000009"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selectType);
     auto& picker = open(c.selectType, 0, 0, {member("13800000001")});
     EXPECT_EQ(picker.lbTitle.text, text(c.title));
     EXPECT_EQ(shown(picker), c.rows);
-    EXPECT_EQ(picker.allDatasCount(), static_cast<int>(c.rows.size()));
+    EXPECT_EQ(picker.allDatasCount(), c.selectable);
     EXPECT_EQ(picker.btDelete.hidden, c.selectType == 2) << "kept numbers only can be deleted";
     EXPECT_EQ(picker.btMenu.hidden, c.selectType == 2);
     EXPECT_EQ(picker.btCommit.title, text("addressbk_btn_call"));
   }
+
+  // In the code list the member's row says so and is not offered for calling.
+  Presenter::shared().reset();
+  auto& picker = open(0, 0, 0, {member("13800000001")});
+  Record alice = picker.rowContent(picker.tbContacts, 0, 0);
+  EXPECT_TRUE(alice["inCall"].get<bool>());
+  EXPECT_EQ(alice["note"], text("addressbk_in_call"));
+  EXPECT_FALSE(picker.rowContent(picker.tbContacts, 1, 0)["inCall"].get<bool>());
+  EXPECT_TRUE(tap(picker, "1/13800000001"));
+  expectNotice("addressbk_in_call");
+  EXPECT_EQ(picker.selectCount(), 0);
+  picker.invoke("selectAll:");
+  EXPECT_EQ(selectedPhones(picker), (std::vector<std::string>{"13800000002", "13800000003"}));
+  EXPECT_TRUE(picker.btSelectAll.selected);
 }
 
 TEST_F(ContactPickerTest, ANumberIsSelectedOnceInTheOrderOfSelection) {

@@ -50,14 +50,14 @@ class InvitationTest : public test::ScreenTest {
     ScreenTest::TearDown();
   }
 
-  MessageViewController& open(int operType, int peopleType = 1) {
+  MessageViewController& open(int operType, int peopleType = 1, const char* start = "2025-12-08 09:30:00") {
     nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
     auto screen = std::make_shared<MessageViewController>();
     screen->operType = operType;
     screen->peopleType = peopleType;
     screen->strAccount = "host";
     screen->conference.strConferenceId = "70001";
-    screen->conference.strStartTime = "2025-12-08 09:30:00";
+    screen->conference.strStartTime = start;
     screen->conference.strEmceePwd = "1111";
     screen->conference.strGeneralPwd = "2222";
     screen->conference.strNovotePwd = "3333";
@@ -104,7 +104,7 @@ TEST_F(InvitationTest, TheMessageNamesTheConferenceAndTheInvitedGroupsPassword) 
     EXPECT_FALSE(screen.vMessagePanel.hidden);
     EXPECT_TRUE(screen.vEmailPanel.hidden);
   }
-  MessageViewController& mail = open(1);
+  MessageViewController& mail = open(1, 1, "");  // with no known start the button asks for one
   EXPECT_EQ(mail.lbTitle.text, text("message_label_title1"));
   EXPECT_EQ(mail.tfPhone.placeholder, text("message_input1"));
   EXPECT_TRUE(mail.vMessagePanel.hidden);
@@ -273,7 +273,7 @@ TEST_F(InvitationTest, AComposerFinishingAfterTheScreenWentIsIgnored) {
 
 TEST_F(InvitationTest, EmailChecksRunInOrderThenTheCommandCarriesTheInvitation) {
   test::Zone zone("UTC0");
-  MessageViewController& screen = open(1, 2);
+  MessageViewController& screen = open(1, 2, "");  // a conference whose start is not known
   type(screen, "a@example.com,b@example.cn,");
   screen.setText("tfPhone", "c@example.org");  // sent along without a separator
   screen.setText("tfAccessCode", "");

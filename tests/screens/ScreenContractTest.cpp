@@ -19,7 +19,6 @@
 #include "booking/IntroduceViewController.h"
 #include "booking/MJCodeManager.h"
 #include "booking/MNoticeController.h"
-#include "booking/RDatePickView.h"
 #include "booking/SetViewController.h"
 #include "conference/AttendanceController.h"
 #include "conference/HomeController.h"
@@ -33,6 +32,7 @@
 #include "contacts/MessageViewController.h"
 #include "screens/verification/PhoneVenderViewController.h"
 #include "screens/verification/VenderViewController.h"
+#include "widgets/RDatePickView.h"
 
 #ifndef DIALBRIDGE_SCREENS_MD
 #error "DIALBRIDGE_SCREENS_MD names the screens' written contract"

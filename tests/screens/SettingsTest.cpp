@@ -236,21 +236,61 @@ TEST_F(SettingsTest, TheKeepLitSwitchStoresTheSettingAndKeepsTheDisplayLit) {
   IdleTimer::setShared(nullptr);
 }
 
-TEST_F(SettingsTest, OnlyTheUsersNumbersBeyondTheTwoOldestCanBeDeleted) {
-  for (const char* own : {"1001", "1002", "1003"}) MJCodeManager::shareStance().addJCodeCode(own, "自定义");
+TEST_F(SettingsTest, TheUsersOwnNumbersCanBeDeletedTheBuiltInOnesNot) {
+  for (const char* own : {"10010", "10020", "10030"}) MJCodeManager::shareStance().addJCodeCode(own, "自定义");
   AccessCodeController& a = openAccess();
   ASSERT_EQ(a.numberOfRows(a.tbJCodeView, 0), 27);
-  for (int r = 0; r < 27; ++r) EXPECT_EQ(a.canDeleteRow(a.tbJCodeView, 0, r), r == 0) << r;
-  EXPECT_TRUE(a.rowContent(a.tbJCodeView, 0, 0)["deletable"].get<bool>());
+  for (int r = 0; r < 27; ++r) EXPECT_EQ(a.canDeleteRow(a.tbJCodeView, 0, r), r < 3) << r;
+  EXPECT_TRUE(a.rowContent(a.tbJCodeView, 0, 2)["deletable"].get<bool>());
+  EXPECT_FALSE(a.rowContent(a.tbJCodeView, 0, 3)["deletable"].get<bool>());
 
-  a.tableDeleteRow("tbJCodeView", 0, 1, "1002");
-  EXPECT_EQ(a.numberOfRows(a.tbJCodeView, 0), 27) << "an older own number stays";
-  a.tableDeleteRow("tbJCodeView", 0, 0, "1003");
-  ASSERT_EQ(a.numberOfRows(a.tbJCodeView, 0), 26);
-  EXPECT_EQ(a.rowKey(a.tbJCodeView, 0, 0), "1002");
+  a.tableDeleteRow("tbJCodeView", 0, 2, "10010");
+  a.tableDeleteRow("tbJCodeView", 0, 0, "10030");
+  ASSERT_EQ(a.numberOfRows(a.tbJCodeView, 0), 25);
+  EXPECT_EQ(a.rowKey(a.tbJCodeView, 0, 0), "10020");
+  a.tableDeleteRow("tbJCodeView", 0, 1, a.rowKey(a.tbJCodeView, 0, 1));
+  EXPECT_EQ(a.numberOfRows(a.tbJCodeView, 0), 25) << "a built-in number stays";
   MJCodeManager::resetShared();
-  EXPECT_FALSE(MJCodeManager::shareStance().contains("1003")) << "the deletion was saved";
-  for (int r = 0; r < 26; ++r) EXPECT_FALSE(a.canDeleteRow(a.tbJCodeView, 0, r)) << r;
+  EXPECT_FALSE(MJCodeManager::shareStance().contains("10030")) << "the deletion was saved";
+  EXPECT_FALSE(MJCodeManager::shareStance().contains("10010"));
+  EXPECT_TRUE(MJCodeManager::shareStance().contains("10020"));
+}
+
+TEST_F(SettingsTest, OnlyWhatAPhoneCanDialIsSavedAsAnAccessNumber) {
+  settings().set("accessCode", "4008190000");
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"12", nullptr},
+      {"ab-c 9", nullptr},
+      {"4008l90000", nullptr},
+      {"86+4008190000", nullptr},
+      {",4008190000", nullptr},
+      {"1234567890123456", nullptr},
+      {"95588", "95588"},
+      {" +86 400-819-0001 ", "+864008190001"},
+      {"4008190002,,80003", "4008190002,,80003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Presenter::shared().reset();
+    const std::size_t before = MJCodeManager::shareStance().mJCodes().size();
+    AccessCodeController& screen = openAccess();
+    screen.setText("tfJcode", c.typed);
+    screen.invoke("login:");
+    if (c.stored == nullptr) {
+      expectNotice("access_note4");
+      EXPECT_EQ(settings().get("accessCode"), "4008190000");
+      EXPECT_EQ(MJCodeManager::shareStance().mJCodes().size(), before);
+      alert().answer(0);
+      EXPECT_EQ(nav->top(), &screen) << "the screen stays for a correction";
+    } else {
+      expectNotice("access_note1");
+      EXPECT_EQ(settings().get("accessCode"), c.stored);
+      EXPECT_EQ(MJCodeManager::shareStance().mJCodes().front().mJCode, c.stored);
+    }
+  }
 }
 
 TEST_F(SettingsTest, SavingStoresANewNumberFirstAndMakesItTheAccessNumber) {

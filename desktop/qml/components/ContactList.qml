@@ -6,8 +6,9 @@ import QtQuick.Layouts
 import Dialbridge
 
 // A sectioned list of contacts with the A–Z index beside it. Each row shows its selection
-// mark, the name (italic when the contact has none), the number and any further values
-// ("lbText2", "lbText3"); a tap, Space or Return toggles it. A section's letter heads its first row.
+// mark, the name (italic when the contact has none), the number, any further values
+// ("lbText1" to "lbText3", one line each) and a note ("note", e.g. already in the call); a tap,
+// Space or Return toggles it. A section's letter heads its first row.
 Item {
     id: root
     required property var table
@@ -35,7 +36,8 @@ Item {
             required property string sectionTitle
             required property real rowHeight
             readonly property bool heads: row.row === 0 && sectionTitle.length > 0
-            readonly property string extra: [record.lbText2 || "", record.lbText3 || ""].filter(t => t.length > 0).join(" · ")
+            readonly property var extra: [record.lbText1 || "", record.lbText2 || "", record.lbText3 || ""].filter(t => t.length > 0)
+            readonly property string note: record.note || ""
 
             objectName: "contact" + index
             width: ListView.view.width
@@ -49,7 +51,7 @@ Item {
             // A check box for screen readers: Space toggles it, and its state changes are told.
             checkable: true
             checked: row.record.selected === true
-            Accessible.name: row.record.name + " " + row.record.phone
+            Accessible.name: [row.record.name, row.record.phone].concat(row.extra, row.note).filter(t => t.length > 0).join(", ")
             onClicked: {
                 root.table.select(row.index)
                 checked = Qt.binding(() => row.record.selected === true)
@@ -90,11 +92,23 @@ Item {
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
+                    Repeater {
+                        model: row.extra
+                        Label {
+                            required property string modelData
+                            text: modelData
+                            font.pixelSize: Theme.fontSmall
+                            color: row.Material.secondaryTextColor
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                    }
                     Label {
-                        visible: row.extra.length > 0
-                        text: row.extra
+                        visible: row.note.length > 0
+                        text: row.note
                         font.pixelSize: Theme.fontSmall
-                        color: row.Material.secondaryTextColor
+                        font.italic: true
+                        color: row.Material.accentColor
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }

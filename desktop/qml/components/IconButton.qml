@@ -20,9 +20,15 @@ ToolButton {
     text: accessibleName
     Accessible.name: accessibleName
     // The template's attached tooltip: the style's tooltip is only compiled when one first shows.
-    T.ToolTip.visible: hovered && accessibleName.length > 0
+    // A press puts it away until the pointer has left and come back: what the press opens (a
+    // dialog, another page) keeps the button "hovered" under a pointer that has not moved.
+    property bool tipAllowed: true
+    onPressedChanged: if (pressed) tipAllowed = false
+    onHoveredChanged: if (!hovered) tipAllowed = true
+    T.ToolTip.visible: hovered && tipAllowed && visible && accessibleName.length > 0
     T.ToolTip.text: accessibleName
     T.ToolTip.delay: 600
+    T.ToolTip.timeout: 5000
 
     FocusRing {
         shown: control.visualFocus

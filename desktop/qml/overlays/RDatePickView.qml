@@ -144,6 +144,12 @@ Item {
                         Keys.onUpPressed: if (currentIndex > 0) root.screen.pickerSelectRow("pickView", currentIndex - 1, index)
                         Keys.onDownPressed: if (currentIndex + 1 < count) root.screen.pickerSelectRow("pickView", currentIndex + 1, index)
                         Keys.onReturnPressed: root.screen.invoke("hideTheViewWithAnimation:", 0)
+                        // A new month's day count resets the wheel to its first row: back to the chooser's day.
+                        onCountChanged: rebind.restart()
+                        property Timer rebind: Timer {
+                            interval: 0
+                            onTriggered: wheel.currentIndex = Qt.binding(() => wheel.selectedRow)
+                        }
                         onMovingChanged: {
                             if (moving)
                                 return

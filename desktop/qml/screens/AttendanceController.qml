@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Dialbridge
 
 // Who attended the conference today: how many and how many are in the call now, then one
-// row per person with the times of each stay, the number of joins and leaves and the total.
+// row per person with the times of each stay (wrapped over as many lines as they need), the
+// number of joins and leaves and the total.
 ScreenPage {
     id: page
     titleText: screen.title
@@ -67,13 +68,14 @@ ScreenPage {
                 required property int index
                 objectName: "person" + index
                 width: ListView.view.width
-                height: 64
+                height: Math.max(64, implicitContentHeight + topPadding + bottomPadding)
                 Accessible.role: Accessible.ListItem
                 Accessible.name: [record.name, record.chairperson ? App.text("desktop_chairperson") : "",
                                   record.inCall ? App.text("desktop_in_call") : "", record.total, record.counts,
                                   record.stays].filter(t => t.length > 0).join(", ")
 
                 contentItem: Item {
+                    implicitHeight: childrenRect.y + childrenRect.height
                     Label {
                         x: 0
                         y: 0
@@ -91,13 +93,14 @@ ScreenPage {
                         color: person.Material.accentColor
                     }
                     Label {
+                        objectName: "stays" + person.index
                         x: 0
                         y: 24
                         width: parent.width
                         text: person.record.stays + "  ·  " + person.record.counts
                         font.pixelSize: Theme.fontSmall
                         color: person.Material.secondaryTextColor
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                 }
             }

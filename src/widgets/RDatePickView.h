@@ -20,8 +20,8 @@ class RDatePickViewDelegate {
 // The date-and-time chooser sliding up from the bottom: five columns (year 1988-2059,
 // month, day, hour, minute) in the machine's local time zone. Hidden until
 // showWithAnimation; confirming tells the delegate (not owned) and hides; touching
-// outside hides without choosing. A day the chosen month does not have is taken as the
-// month's last day. Own it with std::shared_ptr.
+// outside hides without choosing. Turning to a month without the chosen day moves the
+// day (and its wheel) to the month's last day. Own it with std::shared_ptr.
 //
 // Published: picker "pickView"; "btConfirm", "pickBgView"; actions
 // "hideTheViewWithAnimation:" (confirm) and "hideTheView:" (touch outside).
@@ -82,7 +82,7 @@ class RDatePickView : public Overlay, public PickerDataSource {
   View pickBgView;
 
  private:
-  // Keeps the day column's selection within the month shown.
+  // Keeps the chosen day and the day column's selection within the month shown.
   void clampDayRow();
 
   std::vector<int> arrayYears_;

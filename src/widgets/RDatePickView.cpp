@@ -1,4 +1,4 @@
-#include "booking/RDatePickView.h"
+#include "widgets/RDatePickView.h"
 
 #include <algorithm>
 #include <ctime>
@@ -151,8 +151,10 @@ void RDatePickView::didSelectRow(PickerView&, int row, int component) {
 }
 
 void RDatePickView::clampDayRow() {
-  int days = getNumberOfDayWithYead(numberYear_, numberMonth_);
-  if (pickView.selectedRows.size() > 2 && pickView.selectedRows[2] >= days) pickView.selectedRows[2] = days - 1;
+  // The chosen day and the wheel move together, so confirming returns the day shown.
+  const int days = getNumberOfDayWithYead(numberYear_, numberMonth_);
+  numberDay_ = std::clamp(numberDay_, 1, days);
+  if (pickView.selectedRows.size() > 2) pickView.selectedRows[2] = numberDay_ - 1;
 }
 
 }  // namespace dialbridge

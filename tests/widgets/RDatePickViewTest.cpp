@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "booking/RDatePickView.h"
 #include "platform/ui/Presenter.h"
 #include "support/TempHome.h"
+#include "widgets/RDatePickView.h"
 
 namespace dialbridge {
 namespace {
@@ -95,16 +95,36 @@ TEST_F(RDatePickViewTest, SetDateAndConfirmUseTheLocalZone) {
   EXPECT_FALSE(picker->isShown());
 }
 
-TEST_F(RDatePickViewTest, ADayTheMonthDoesNotHaveBecomesItsLastDay) {
+TEST_F(RDatePickViewTest, ADayTheMonthDoesNotHaveBecomesItsLastDayOnTheWheelAndInTheDate) {
   LocalZone zone("UTC0");
-  Recorder delegate;
-  picker->setDelegate(&delegate);
-  picker->setDate(1706659200);                // 2024-01-31 00:00 UTC
-  picker->pickerSelectRow("pickView", 1, 1);  // February (2024: 29 days)
-  EXPECT_EQ(picker->numberDay(), 31);
-  EXPECT_EQ(picker->pickView.selectedRows[2], 28) << "the column shows the 29th";
-  picker->hideTheViewWithAnimation();
-  EXPECT_DOUBLE_EQ(*delegate.chosen, 1709164800);  // 2024-02-29 00:00 UTC
+  struct Turn {
+    int row, component;
+  };
+  const struct {
+    const char* name;
+    double from;
+    std::vector<Turn> turns;
+    int day;        // the day shown and chosen afterwards
+    double chosen;  // what confirming returns
+  } cases[] = {
+      {"31 January to February", 1706659200, {{1, 1}}, 29, 1709164800},                   // 2024-02-29
+      {"31 January to February to March", 1706659200, {{1, 1}, {2, 1}}, 29, 1711670400},  // 2024-03-29
+      {"31 January to April", 1706659200, {{3, 1}}, 30, 1714435200},                      // 2024-04-30
+      {"29 February 2024 to 2023", 1709164800, {{2023 - 1988, 0}}, 28, 1677542400},       // 2023-02-28
+      {"15 January to February keeps the 15th", 1705276800, {{1, 1}}, 15, 1707955200},    // 2024-02-15
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder delegate;
+    picker->setDelegate(&delegate);
+    picker->setDate(c.from);
+    for (Turn turn : c.turns) picker->pickerSelectRow("pickView", turn.row, turn.component);
+    EXPECT_EQ(picker->numberDay(), c.day);
+    EXPECT_EQ(picker->pickView.selectedRows[2], c.day - 1) << "the wheel shows the chosen day";
+    picker->hideTheViewWithAnimation();
+    ASSERT_TRUE(delegate.chosen);
+    EXPECT_DOUBLE_EQ(*delegate.chosen, c.chosen);
+  }
 }
 
 TEST_F(RDatePickViewTest, OutOfRangeYearsLeaveTheColumnsAndTouchingOutsideChoosesNothing) {
