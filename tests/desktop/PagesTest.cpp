@@ -390,11 +390,11 @@ TEST_F(PagesTest, OverlaysTakeTheFocusAndGiveItBack) {
   ASSERT_TRUE(tabTo(window_, "btnLogin"));
   auto dialog = CustomAlertView::make("End", "End the conference?", nullptr, "Cancel", "End");
   dialog->show();
-  ASSERT_TRUE(waitFor([&] { return focused(window_) == "btOther"; }));
+  ASSERT_TRUE(waitFor([&] { return focused(window_) == "btCancel"; })) << "the safe choice first";
   key(window_, Qt::Key_Tab);
-  EXPECT_EQ(focused(window_), "btCancel");
+  EXPECT_EQ(focused(window_), "btOther");
   key(window_, Qt::Key_Tab);
-  EXPECT_EQ(focused(window_), "btOther") << "Tab stays in the dialog";
+  EXPECT_EQ(focused(window_), "btCancel") << "Tab stays in the dialog";
   key(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !dialog->isShown(); }));
   EXPECT_TRUE(waitFor([&] { return focused(window_) == "btnLogin"; }));

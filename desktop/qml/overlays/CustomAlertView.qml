@@ -7,8 +7,8 @@ import Dialbridge
 
 // The two-button dialog: a dimmed screen and the dialog dropping in from above (three
 // 0.1-second steps), the title in blue, the message, the grey left and red right buttons.
-// The right button takes the focus when it shows; Return presses the focused button, Escape
-// the left one.
+// The left (safe) button takes the focus when it shows, as the right one ends the conference;
+// Return presses the focused button, Escape the left one.
 Item {
     id: root
     required property ScreenModel screen
@@ -127,7 +127,7 @@ Item {
     }
     function show() {
         dropIn.restart()
-        modal.take(otherButton)
+        modal.take(cancelButton)
     }
     onPresentedChanged: presented ? show() : modal.giveBack()
     Component.onCompleted: if (presented) show()
