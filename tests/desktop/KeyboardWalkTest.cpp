@@ -118,6 +118,7 @@ const std::map<std::string, const char*>& actionsWithoutAControl() {
       {"kickSomebody:", "on an expanded member row"},
       {"muteSomebody:", "on an expanded member row"},
       {"callOffLineUser:", "on an expanded member row"},
+      {"bulkMembers:", "the wide roster's row actions and selection; narrow windows act on one expanded row"},
       {"retry:", "shown only when the page failed to load"},
       {"hideIntroduce:", "the introduction's button, built only while it shows (hidden first here)"},
       {"openLink:", "links inside the help text; the whole page also opens in the browser"},
