@@ -8,8 +8,9 @@
 namespace dialbridge::cli {
 
 // dialbridge-cli as a function: parses the arguments (argv without the program name), runs
-// the command against the gateway and returns the exit status (0 done, 1 refused, 2 usage,
-// 3 unreachable). Results go to io.out; problems, with what to do, to io.err.
+// the command against the gateway and returns the exit status (see CliResult.h and
+// exitStatusTable()). Results go to io.out; problems, with what to do, to io.err (one JSON
+// object with --json).
 int runCli(const std::vector<std::string>& args, CliIo& io);
 
 }  // namespace dialbridge::cli

@@ -2,13 +2,89 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
+
+#include "CliResult.h"
+#include "TextTable.h"
 
 namespace dialbridge::cli {
 
 namespace {
 
 constexpr char kProgram[] = "dialbridge-cli";
+constexpr std::size_t kMaxCodeDigits = 20;  // conference codes are a handful of digits
+constexpr double kMaxTimeout = 600;         // seconds
+
+// The number of single-character edits (a swap of neighbours counting as one) between two words.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// "; did you mean 'show'?" for the nearest of the names, when one is near enough.
+std::string suggestion(std::string_view typed, const std::vector<std::string_view>& names) {
+  if (typed.size() > 40) return {};
+  std::string_view best;
+  std::size_t bestDistance = 3;
+  for (std::string_view name : names) {
+    std::size_t distance = editDistance(typed, name);
+    if (name.starts_with(typed) && typed.size() >= 2) distance = std::min<std::size_t>(distance, 1);
+    if (distance < bestDistance && distance * 3 <= std::max(name.size(), typed.size())) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best.empty() ? std::string() : "; did you mean '" + std::string(best) + "'?";
+}
+
+std::vector<std::string_view> commandNames() {
+  std::vector<std::string_view> names{"help"};
+  for (const CommandSyntax& command : commandTable()) names.push_back(command.name);
+  return names;
+}
+
+std::vector<std::string_view> optionNames(const CommandSyntax* command) {
+  std::vector<std::string_view> names;
+  for (const OptionSyntax& option : globalOptions()) names.push_back(option.name);
+  if (command) {
+    for (const OptionSyntax& option : command->options) names.push_back(option.name);
+  }
+  return names;
+}
+
+bool isOptionalPositional(std::string_view name) { return name.starts_with("["); }
+
+// A conference code as typed, or from $(...): surrounding white space goes; what is left
+// must be digits. False with the error set.
+bool checkCode(std::string& code, std::string_view label, std::string& error) {
+  const auto first = code.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) {
+    error = std::string(label) + " is empty: give the conference's digits, e.g. 80001";
+    return false;
+  }
+  code = code.substr(first, code.find_last_not_of(" \t\r\n") - first + 1);
+  if (code.size() > kMaxCodeDigits) {
+    error = std::string(label) + " is " + std::to_string(code.size()) +
+            " characters long; a conference code has at most " + std::to_string(kMaxCodeDigits) + " digits";
+    return false;
+  }
+  if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    error = std::string(label) + " '" + TextTable::printable(code) +
+            "' is not a conference code: give its digits only, e.g. 80001";
+    return false;
+  }
+  return true;
+}
 
 const OptionSyntax* findOption(const std::vector<OptionSyntax>& options, std::string_view name) {
   for (const OptionSyntax& option : options) {
@@ -26,11 +102,25 @@ bool applyGlobal(Invocation& inv, std::string_view name, const std::string& valu
       error = "--gateway is given twice";
       return false;
     }
-    if (!value.starts_with("http://") && !value.starts_with("https://")) {
-      error = "--gateway needs an http:// or https:// address, not '" + value + "'";
+    if (!isGatewayAddress(value)) {
+      error = "--gateway needs an http:// or https:// address, not '" + TextTable::printable(value) + "'";
       return false;
     }
     inv.global.gateway = value;
+  } else if (name == "--timeout") {
+    double seconds = 0;
+    std::size_t used = 0;
+    try {
+      seconds = std::stod(value, &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used == 0 || used != value.size() || !std::isfinite(seconds) || seconds <= 0 || seconds > kMaxTimeout) {
+      error = "--timeout '" + TextTable::printable(value) + "' is not a number of seconds between 0 and " +
+              std::to_string(static_cast<int>(kMaxTimeout));
+      return false;
+    }
+    inv.global.timeout = seconds;
   } else if (name == "--home") {
     inv.global.home = value;
   } else if (name == "--embedded") {
@@ -76,7 +166,7 @@ std::string optionLines(const std::vector<OptionSyntax>& options) {
     std::string help = std::string(option.help);
     if (option.required) help += " (required)";
     if (option.arity == Arity::kRepeated && !option.required) help += " (may be repeated)";
-    if (head.size() < 28) {
+    if (head.size() + 2 <= 28) {
       out += head + std::string(28 - head.size(), ' ') + wrap(help, 28) + "\n";
     } else {
       out += head + "\n" + std::string(28, ' ') + wrap(help, 28) + "\n";
@@ -99,8 +189,22 @@ const std::vector<std::string>& Invocation::values(std::string_view option) cons
   return it == options.end() ? none : it->second;
 }
 
+bool isGatewayAddress(std::string_view text) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (text.starts_with(scheme) && text.size() > scheme.size() && text[scheme.size()] != '/') {
+      return std::none_of(text.begin(), text.end(),
+                          [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+    }
+  }
+  return false;
+}
+
 ParseResult parseArguments(const std::vector<std::string>& args) {
   ParseResult result;
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--json") result.json = true;
+  }
   Invocation inv;
   std::vector<std::string> words;  // the command and its positionals, in order
   bool optionsEnded = false;
@@ -135,7 +239,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (!name.starts_with("--")) return fail("unknown option " + arg);
+    if (!name.starts_with("--")) return fail("unknown option " + TextTable::printable(arg.substr(0, 60)));
     // Whether it takes a value decides whether the next word is its value; the command
     // (known by now unless options come first) or the global table tells.
     const OptionSyntax* syntax = findOption(globalOptions(), name);
@@ -144,8 +248,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     if (!syntax) {
       const CommandSyntax* command = words.empty() ? nullptr : findCommand(words.front());
-      if (command) return fail("unknown option " + name + " for '" + std::string(command->name) + "'");
-      return fail("unknown option " + name);
+      const std::string shown = TextTable::printable(name.substr(0, 60));
+      if (command) {
+        return fail("unknown option " + shown + " for '" + std::string(command->name) + "'" +
+                    suggestion(name, optionNames(command)));
+      }
+      return fail("unknown option " + shown + suggestion(name, optionNames(nullptr)));
     }
     if (syntax->arity == Arity::kFlag) {
       if (inlineValue) return fail(name + " takes no value");
@@ -166,7 +274,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
   }
   if (!words.empty()) {
     inv.command = findCommand(words.front());
-    if (!inv.command) return fail("unknown command '" + words.front() + "'");
+    if (!inv.command) {
+      return fail("unknown command '" + TextTable::printable(words.front().substr(0, 60)) + "'" +
+                  suggestion(words.front(), commandNames()));
+    }
     words.erase(words.begin());
   }
   if (helpCommand) inv.help = true;
@@ -180,7 +291,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
       continue;
     }
     const OptionSyntax* syntax = inv.command ? findOption(inv.command->options, g.name) : nullptr;
-    if (!syntax) return fail("unknown option " + g.name);
+    if (!syntax) {
+      return fail("unknown option " + TextTable::printable(g.name.substr(0, 60)) + " for '" +
+                  std::string(inv.command ? inv.command->name : "") + "'" +
+                  suggestion(g.name, optionNames(inv.command)));
+    }
     auto& values = inv.options[g.name];
     if (syntax->arity == Arity::kValue && !values.empty()) return fail(g.name + " is given twice");
     if (syntax->arity == Arity::kFlag && !values.empty()) return fail(g.name + " is given twice");
@@ -198,15 +313,26 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
   const auto& expected = inv.command->positionals;
   bool repeated = !expected.empty() && isRepeatedPositional(expected.back());
   for (std::size_t k = 0; k < expected.size(); ++k) {
-    if (words.size() <= k) {
+    if (words.size() <= k && !isOptionalPositional(expected[k])) {
       std::string name(expected[k]);
       if (isRepeatedPositional(name)) name.resize(name.size() - 3);
       return fail("missing " + name);
     }
   }
   if (!repeated && words.size() > expected.size()) return fail("unexpected argument '" + words[expected.size()] + "'");
-  for (const std::string& word : words) {
-    if (word.empty()) return fail("an empty argument");
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k < expected.size() && expected[k] == "CODE") {
+      std::string error;
+      if (!checkCode(words[k], "CODE", error)) return fail(error);
+    }
+    if (words[k].empty()) return fail("an empty argument");
+  }
+  for (const OptionSyntax& option : inv.command->options) {
+    if (option.valueName != "CODE" || !inv.has(option.name)) continue;
+    std::string error;
+    for (std::string& code : inv.options[std::string(option.name)]) {
+      if (!checkCode(code, option.name, error)) return fail(error);
+    }
   }
   for (const OptionSyntax& option : inv.command->options) {
     if (option.required && !inv.has(option.name)) return fail(std::string(option.name) + " is required");
@@ -236,20 +362,23 @@ std::string programHelp() {
   for (const CommandSyntax& command : commandTable()) {
     std::string head = "  " + std::string(command.name);
     for (std::string_view positional : command.positionals) head += " " + std::string(positional);
-    if (head.size() < 28) {
+    if (head.size() + 2 <= 28) {
       out += head + std::string(28 - head.size(), ' ') + wrap(command.summary, 28) + "\n";
     } else {
       out += head + "\n" + std::string(28, ' ') + wrap(command.summary, 28) + "\n";
     }
   }
   out += "\nOptions for every command:\n" + optionLines(globalOptions());
-  out +=
-      "\nExit status:\n"
-      "  0  done\n"
-      "  1  the gateway refused (its result code and meaning go to standard error)\n"
-      "  2  usage error\n"
-      "  3  the gateway could not be reached or did not answer in time\n"
-      "  4  the app is open on the same home, so nothing was written to it\n";
+  out += "\nExit status:\n";
+  for (const ExitStatusLine& line : exitStatusTable()) {
+    std::string head = "  " + std::to_string(line.status);
+    out += head + std::string(6 - head.size(), ' ') + wrap(line.meaning, 6) + "\n";
+  }
+  out += wrap(
+             "With --json an error is one JSON object on standard error: "
+             "{\"error\": TEXT, \"result\": the gateway's code or null, \"status\": N}.",
+             0) +
+         "\n";
   out += std::string("\n'") + kProgram + " COMMAND --help' explains a command.\n";
   return out;
 }
@@ -263,11 +392,17 @@ std::string commandText(const CommandSyntax& command, bool inManual) {
   if (inManual) usage = usage.substr(usage.find(' ') + 1);
   std::string summary(command.summary);
   if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
-  std::string out = usage + "\n" + wrap(summary + ".", 0) + "\n";
+  // In the manual the synopsis stands on its own line, apart from the summary.
+  std::string out = usage + (inManual ? "\n\n" : "\n") + wrap(summary + ".", 0) + "\n";
   if (!command.description.empty()) out += "\n" + wrap(command.description, 0) + "\n";
   if (!command.options.empty()) out += "\nOptions:\n" + optionLines(command.options);
   if (!inManual) {
-    out += "\nOptions for every command: --gateway URL, --embedded, --home DIR, --json, --verbose, --help.\n";
+    out += "\n" +
+           wrap(
+               "Options for every command: --gateway URL, --embedded, --home DIR, --timeout SECONDS, --json, "
+               "--verbose, --help.",
+               0) +
+           "\n";
   }
   if (!command.example.empty()) out += "\nExample:\n  " + std::string(command.example) + "\n";
   return out;
@@ -276,6 +411,25 @@ std::string commandText(const CommandSyntax& command, bool inManual) {
 }  // namespace
 
 std::string commandHelp(const CommandSyntax& command) { return commandText(command, false); }
+
+const std::vector<ExitStatusLine>& exitStatusTable() {
+  static const std::vector<ExitStatusLine> table = {
+      {kExitDone, "done"},
+      {kExitRefused, "the gateway refused for another reason (its result code and meaning go to standard error)"},
+      {kExitUsage, "usage error: the command line is wrong, nothing was sent"},
+      {kExitUnreachable, "the gateway could not be reached or did not answer in time (--timeout)"},
+      {kExitHome,
+       "the app home could not be written: the app has it open, or it lacks write permission; nothing was "
+       "written"},
+      {kExitAuthentication, "authentication refused: wrong password, unknown account, or not a host account"},
+      {kExitNotFound, "no such conference, member or account"},
+      {kExitNotRunning, "the conference is not running (booked and not started, or ended); 'show' still prints it"},
+      {kExitProtocol, "the server is not a Dialbridge gateway, or the gateway did not understand the request"},
+      {kExitNoData, "local data missing: no such home, no attendance ledger for the day, no remembered account"},
+      {kExitOutput, "standard output could not be written (e.g. a full disk); what was done is said on standard error"},
+  };
+  return table;
+}
 
 std::string fullHelp() {
   std::string out = programHelp();

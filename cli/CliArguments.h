@@ -16,7 +16,11 @@ struct GlobalOptions {
   std::string home;  // empty: the app's
   bool json = false;
   bool verbose = false;
+  double timeout = 0;  // seconds to wait for each reply; 0: the app's 20
 };
+
+// Whether text is a gateway base address: http:// or https:// and a host.
+bool isGatewayAddress(std::string_view text);
 
 // One parsed command line: the subcommand, its positional arguments and its options.
 struct Invocation {
@@ -39,6 +43,7 @@ struct ParseResult {
   std::optional<Invocation> invocation;
   std::string error;
   const CommandSyntax* command = nullptr;
+  bool json = false;  // --json was among the arguments, so the error is to be JSON too
 };
 
 // Parses argv[1..]: "--name value" and "--name=value" both work, global options may stand

@@ -50,23 +50,27 @@ std::vector<CommandSyntax> makeTable() {
       {"watch",
        {"CODE"},
        {{"--interval", Arity::kValue, "DURATION",
-         "seconds between polls, e.g. 5s or 10 (default: the app's refresh setting, 5s)"}},
+         "seconds between polls, e.g. 5s or 10 (default: the app's refresh setting, 5s)"},
+        {"--wait", Arity::kFlag, "",
+         "when the conference has not started yet, wait for its start instead of failing with status 7"}},
        "follow a conference: one line per join and leave",
        "Polls QueryConfRealtimeInfo like the app's live screen and prints who is there at the start, "
        "then one line for each member who joins, rejoins, leaves or changes name, until the "
        "conference ends or Ctrl-C (which ends it cleanly, exit status 0). A poll that fails is "
-       "reported once on standard error and polling goes on. Every poll also goes into the "
+       "reported once on standard error and polling goes on; a result that cannot be written to "
+       "standard output ends the watch (status 10). Every poll also goes into the "
        "conference's attendance ledger in the app home, as the app's live screen does (unless the "
        "app's attendance ledger setting is off); see 'attendance'.",
        "dialbridge-cli watch 80001 --interval 10s --json >> attendance.jsonl"},
       {"attendance",
        {"CODE"},
        {{"--date", Arity::kValue, "YYYY-MM-DD", "the day of the ledger (default: today, in this machine's zone)"}},
-       "print who attended a conference, as CSV",
+       "print who attended a conference, as CSV or JSON lines",
        "Reads the conference's attendance ledger of that day, written by the app's live screen and by "
        "'watch', and prints one CSV row per stay (RFC 4180, UTF-8, header row): name, phone, role, "
-       "joined, left (empty while still in the call), minutes; times in this machine's time zone. "
-       "Needs no gateway.",
+       "joined, left (empty while still in the call), minutes; times in this machine's time zone. A "
+       "stay still open counts up to the last poll of the ledger. With --json, one JSON object per "
+       "stay and line. Needs no gateway.",
        "dialbridge-cli attendance 80001 --date 2026-03-02 > attendance.csv"},
       {"book",
        {},
@@ -78,14 +82,16 @@ std::vector<CommandSyntax> makeTable() {
        "book a conference and print its number and passwords",
        "Sends OrderConf. The times are read in this machine's time zone and sent in Asia/Shanghai time, "
        "as the gateway expects. As in the app, the start must lie in the future and the conference must "
-       "last more than 15 minutes.",
+       "last more than 15 minutes. When the booking is made but its result cannot be written to "
+       "standard output, the conference's number and passwords go to standard error (status 10).",
        "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --record"},
       {"call",
        {"CODE", "NUMBER..."},
        {},
        "call numbers into a running conference",
        "Each NUMBER is a telephone number (more than 7 characters) or NAME:NUMBER; brackets in numbers "
-       "are dropped. Checks first that the conference runs and is not locked, then sends one CallMember "
+       "are dropped, and a NAME may hold neither ':' nor '|'. Checks first that the conference runs and is not locked, "
+       "then sends one CallMember "
        "for all of them.",
        "dialbridge-cli call 80001 13800138002 \"Emma Wilson:+442079460958\""},
       {"kick",
@@ -93,10 +99,10 @@ std::vector<CommandSyntax> makeTable() {
        {},
        "remove a member from the conference",
        "Sends KickMember for the member with that userId (see 'show').",
-       "dialbridge-cli kick 80001 1003"},
-      memberMode("talk", "let a member talk", "dialbridge-cli talk 80001 1003"),
-      memberMode("listen", "make a member listen only", "dialbridge-cli listen 80001 1003"),
-      memberMode("nonvote", "make a member a non-voting participant", "dialbridge-cli nonvote 80001 1003"),
+       "dialbridge-cli kick 80001 U1003"},
+      memberMode("talk", "let a member talk", "dialbridge-cli talk 80001 U1003"),
+      memberMode("listen", "make a member listen only", "dialbridge-cli listen 80001 U1003"),
+      memberMode("nonvote", "make a member a non-voting participant", "dialbridge-cli nonvote 80001 U1003"),
       conferenceSwitch("lock", "lock the conference: nobody more may join", "Sends LockConference \"lock\".",
                        "dialbridge-cli lock 80001"),
       conferenceSwitch("unlock", "unlock the conference", "Sends LockConference \"unlock\".",
@@ -134,6 +140,28 @@ std::vector<CommandSyntax> makeTable() {
        "number and the password of the role. The start must lie in the future.",
        "dialbridge-cli invite 80003 --email li.na@example.com --email emma.wilson@example.com "
        "--start \"2030-03-02 09:30\" --topic \"Weekly call\" --organizer \"Zhang Wei\""},
+      {"whoami",
+       {},
+       {},
+       "show the remembered account, the gateway and the home in use",
+       "Reads the app home: the account later commands use by default (the last login), whether its "
+       "password is remembered, the other remembered accounts, the gateway address and where it comes "
+       "from. Sends nothing.",
+       "dialbridge-cli whoami --json"},
+      {"logout",
+       {"[ACCOUNT]"},
+       {},
+       "forget a remembered account and its password",
+       "Removes the account (default: the last login) from the accounts the app's host login offers, "
+       "with its remembered password. The next account in the list becomes the default.",
+       "dialbridge-cli logout host"},
+      {"config",
+       {"ACTION", "KEY", "[VALUE]"},
+       {},
+       "get, set or unset a setting of the command line",
+       "ACTION is get, set or unset; KEY is gateway, the gateway address used when neither --gateway "
+       "nor the environment variable DIALBRIDGE_GATEWAY gives one. Kept in the app home's settings.",
+       "dialbridge-cli config set gateway https://gw.example.com:8443"},
       {"contacts",
        {},
        {{"--account", Arity::kValue, "ACCOUNT", "the contacts the gateway keeps for this host account"},
@@ -155,10 +183,13 @@ const std::vector<CommandSyntax>& commandTable() {
 const std::vector<OptionSyntax>& globalOptions() {
   static const std::vector<OptionSyntax> options = {
       {"--gateway", Arity::kValue, "URL",
-       "the gateway's base address, e.g. http://gw.example.com:8080 (default: the app's)"},
+       "the gateway's base address, e.g. http://gw.example.com:8080 (default: $DIALBRIDGE_GATEWAY, else the "
+       "one saved with 'config set gateway', else the app's)"},
       {"--embedded", Arity::kFlag, "", "start the stand-in gateway with its demo data inside this process"},
       {"--home", Arity::kValue, "DIR", "the app home to use (default: the app's, ~/.local/share/dialbridge)"},
-      {"--json", Arity::kFlag, "", "print each result as one JSON object on a line"},
+      {"--timeout", Arity::kValue, "SECONDS", "how long to wait for each answer of the gateway (default: 20)"},
+      {"--json", Arity::kFlag, "",
+       "print each result as one JSON object on a line, and an error as one JSON object on standard error"},
       {"--verbose", Arity::kFlag, "", "write the debug log (every request and reply) to standard error"},
       {"--help", Arity::kFlag, "", "explain the program, or the command it follows"},
       {"--version", Arity::kFlag, "", "print the version"},

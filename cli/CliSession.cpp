@@ -1,6 +1,11 @@
 #include "CliSession.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "TextTable.h"
 #include "app/AppDelegate.h"
@@ -48,20 +53,10 @@ std::string meaningOf(const std::string& code) {
 
 }  // namespace
 
-CliSession::CliSession(const GlobalOptions& options, CliIo& io) : options_(options), io_(io) {
+CliSession::CliSession(const GlobalOptions& options, CliIo& io, bool createHome) : options_(options), io_(io) {
   wasVerbose_ = Log::verbose();
   Log::setVerbose(options_.verbose);
-  if (!options_.home.empty()) {
-    std::error_code ec;
-    std::filesystem::path home = std::filesystem::absolute(options_.home, ec);
-    if (!ec) std::filesystem::create_directories(home, ec);
-    if (ec || !std::filesystem::is_directory(home)) {
-      setup_ = CliResult::usage("cannot use " + options_.home +
-                                " as the app home; give a folder that can be created and written");
-      return;
-    }
-    Paths::setHome(home);
-  }
+  if (!useHome(createHome)) return;
   // The settings and accounts of this home, even if another home was in use before.
   readHome();
   // A first use of the home seeds its settings (the device identifier among them) as the
@@ -74,6 +69,7 @@ CliSession::CliSession(const GlobalOptions& options, CliIo& io) : options_(optio
       AppDelegate::seedSettings();
     }
   }
+  if (!chooseGateway()) return;
 
   MainLoop::setMain(&loop_);
   loopInstalled_ = true;
@@ -91,10 +87,67 @@ CliSession::CliSession(const GlobalOptions& options, CliIo& io) : options_(optio
       return;
     }
     GatewayEndpoint::setBaseUrl(embedded_->baseUrl());
-  } else {
-    GatewayEndpoint::setBaseUrl(options_.gateway.empty() ? GatewayEndpoint::defaultBaseUrl() : options_.gateway);
   }
-  Log::debug("gateway " + GatewayEndpoint::baseUrl());
+  Log::debug("gateway " + GatewayEndpoint::baseUrl() + " (" + gatewaySource_ + ")");
+}
+
+bool CliSession::useHome(bool createHome) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path home = options_.home.empty() ? Paths::defaultHome() : fs::absolute(options_.home, ec);
+  if (ec) {
+    setup_ = CliResult::usage("cannot use " + options_.home + " as the app home: " + ec.message());
+    return false;
+  }
+  const fs::file_status status = fs::status(home, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) {
+    setup_ = CliResult::usage("cannot use " + home.string() + " as the app home: it is not a folder");
+    return false;
+  }
+  if (!fs::exists(status)) {
+    if (!createHome) {
+      setup_ = CliResult::noData("no such home " + home.string() +
+                                 "; 'dialbridge-cli login ACCOUNT' makes one (or check --home)");
+      return false;
+    }
+    fs::create_directories(home, ec);
+    if (!ec) fs::permissions(home, fs::perms::owner_all, ec);
+    if (ec) {
+      setup_ = CliResult::home("cannot create the app home " + home.string() + ": " + ec.message());
+      return false;
+    }
+  }
+  if (!options_.home.empty()) Paths::setHome(home);
+  return true;
+}
+
+bool CliSession::chooseGateway() {
+  if (options_.embedded) {
+    gatewaySource_ = "--embedded";
+    return true;
+  }
+  std::string url = options_.gateway;
+  gatewaySource_ = "--gateway";
+  if (url.empty()) {
+    if (auto variable = io_.environment ? io_.environment("DIALBRIDGE_GATEWAY") : std::nullopt;
+        variable && !variable->empty()) {
+      url = *variable;
+      gatewaySource_ = "DIALBRIDGE_GATEWAY";
+    } else if (auto saved = SettingsStore::standard().get(kGatewaySetting); saved && !saved->empty()) {
+      url = *saved;
+      gatewaySource_ = "config";
+    } else {
+      url = GatewayEndpoint::defaultBaseUrl();
+      gatewaySource_ = "default";
+    }
+  }
+  if (!isGatewayAddress(url)) {
+    setup_ = CliResult::usage(gatewaySource_ + (gatewaySource_ == "config" ? " gateway" : "") + " '" +
+                              TextTable::printable(url) + "' is not an http:// or https:// address");
+    return false;
+  }
+  GatewayEndpoint::setBaseUrl(url);
+  return true;
 }
 
 void CliSession::readHome() {
@@ -103,12 +156,21 @@ void CliSession::readHome() {
 }
 
 CliResult CliSession::writeToHome(std::string_view what, const std::function<void()>& write) {
-  HomeLock lock(Paths::home());
+  const std::filesystem::path home = Paths::home();
+  // The lock file is the first thing written: a home without write permission fails there.
+  if (::access(home.c_str(), W_OK | X_OK) != 0) {
+    return CliResult::home("Could not " + std::string(what) + ": the app home " + home.string() +
+                           " cannot be written (" + std::strerror(errno) + ").");
+  }
+  HomeLock lock(home);
   if (!lock.tryLock(kLockPatienceMs)) {
-    const std::string holder =
-        lock.holder() && *lock.holder() > 0 ? " (pid " + std::to_string(*lock.holder()) + ")" : "";
-    return CliResult::busy("Could not " + std::string(what) + ": the Dialbridge app" + holder + " has the home " +
-                           Paths::home().string() +
+    if (!lock.holder()) {
+      return CliResult::home("Could not " + std::string(what) + ": the app home " + home.string() +
+                             " cannot be locked for writing (" + std::strerror(errno) + ").");
+    }
+    const std::string holder = *lock.holder() > 0 ? " (pid " + std::to_string(*lock.holder()) + ")" : "";
+    return CliResult::home("Could not " + std::string(what) + ": the Dialbridge app" + holder + " has the home " +
+                           home.string() +
                            " open, and would overwrite it. Close the app and run this again, or give another --home.");
   }
   readHome();
@@ -128,21 +190,32 @@ CliSession::~CliSession() {
   Log::setVerbose(wasVerbose_);
 }
 
-void CliSession::print(const Json& object, const std::string& text) {
-  if (options_.json) {
-    io_.out << dumpJson(object) << "\n";
-  } else {
-    io_.out << text;
-    if (!text.empty() && text.back() != '\n') io_.out << "\n";
-  }
+bool CliSession::print(const Json& object, const std::string& text) {
+  if (options_.json) return write(dumpJson(object) + "\n");
+  return write(!text.empty() && text.back() != '\n' ? text + "\n" : text);
+}
+
+bool CliSession::write(const std::string& text) {
+  if (!outputFailure_.empty()) return false;
+  errno = 0;
+  io_.out << text;
   io_.out.flush();
+  if (io_.out) return true;
+  outputFailure_ = errno != 0 ? std::strerror(errno) : "write error";
+  return false;
+}
+
+CliResult CliSession::outputLost() const {
+  return CliResult::failed(kExitOutput, "could not write to standard output (" +
+                                            (outputFailure_.empty() ? std::string("write error") : outputFailure_) +
+                                            ")");
 }
 
 std::string CliSession::gatewayUrl() const { return GatewayEndpoint::baseUrl(); }
 
 std::optional<std::string> CliSession::exchange(CommonRequest& model) {
   Waiter waiter;
-  auto request = HttpService::grabURL(GatewayEndpoint::url(), model.modelToJson(), &waiter, 1);
+  auto request = send(model.modelToJson(), &waiter, 1);
   loop_.runUntil([&] { return waiter.done; });
   if (!waiter.done) {
     request->setDelegate(nullptr);
@@ -153,6 +226,29 @@ std::optional<std::string> CliSession::exchange(CommonRequest& model) {
   Log::debug("rp==" + waiter.body);
   model.jsonToModel(waiter.body);
   return std::nullopt;
+}
+
+std::shared_ptr<HttpServiceRequest> CliSession::send(const std::string& body, HttpServiceDelegate* delegate, long tag) {
+  auto request = std::make_shared<HttpServiceRequest>(
+      HttpService::makeRequest(GatewayEndpoint::url(), body,
+                               options_.timeout > 0 ? options_.timeout : HttpService::kTimeout),
+      tag, delegate);
+  HttpService::client().start(request);
+  return request;
+}
+
+int CliSession::statusOfResult(const std::string& code) {
+  // The stand-in gateway's codes, which a real gateway shares: not running, unknown
+  // conference/member/account, credentials refused, and the request not understood.
+  static const std::map<std::string, int, std::less<>> kStatus = {
+      {"007", kExitNotRunning}, {"020", kExitNotRunning},     {"010", kExitNotFound}, {"013", kExitNotFound},
+      {"019", kExitNotFound},   {"009", kExitAuthentication}, {"001", kExitProtocol}, {"002", kExitProtocol},
+      {"003", kExitProtocol},   {"004", kExitProtocol},       {"005", kExitProtocol}, {"006", kExitProtocol},
+      {"008", kExitProtocol},
+  };
+  if (code.empty()) return kExitProtocol;
+  auto it = kStatus.find(code);
+  return it == kStatus.end() ? kExitRefused : it->second;
 }
 
 CliResult CliSession::refusal(const CommonRequest& model, std::string_view what, std::string_view hint) const {
@@ -172,7 +268,9 @@ CliResult CliSession::refusal(const CommonRequest& model, std::string_view what,
     message += "\nThe gateway does not know that account or code; check its spelling.";
   }
   if (!hint.empty()) message += "\n" + std::string(hint);
-  return CliResult::refused(message);
+  CliResult result = CliResult::failed(statusOfResult(code), message);
+  if (!code.empty()) result.result = code;
+  return result;
 }
 
 CliResult CliSession::unreachable(std::string_view what, const std::string& reason) const {

@@ -29,6 +29,9 @@ CommandRunner runnerFor(std::string_view command) {
       {"end", runEnd},
       {"invite", runInvite},
       {"contacts", runContacts},
+      {"whoami", runWhoami},
+      {"logout", runLogout},
+      {"config", runConfig},
   };
   auto it = kRunners.find(command);
   return it == kRunners.end() ? nullptr : it->second;

@@ -21,6 +21,9 @@ CliResult runList(CliSession& session, const Invocation& invocation);
 CliResult runBook(CliSession& session, const Invocation& invocation);
 CliResult runInvite(CliSession& session, const Invocation& invocation);
 CliResult runContacts(CliSession& session, const Invocation& invocation);
+CliResult runLogout(CliSession& session, const Invocation& invocation);
+CliResult runWhoami(CliSession& session, const Invocation& invocation);
+CliResult runConfig(CliSession& session, const Invocation& invocation);  // ConfigCommand.cpp
 
 // Live conference commands (LiveCommands.cpp, WatchCommand.cpp, AttendanceCommand.cpp).
 CliResult runShow(CliSession& session, const Invocation& invocation);

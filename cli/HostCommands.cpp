@@ -6,6 +6,7 @@
 #include "CliRecords.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "Completion.h"
 #include "PasswordSource.h"
 #include "TextTable.h"
 #include "app/SettingsKeys.h"
@@ -16,6 +17,7 @@
 #include "gateway/QueryConfListModel.h"
 #include "gateway/QueryContactsModel.h"
 #include "gateway/SendEmailModel.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
 namespace dialbridge::cli {
@@ -33,7 +35,7 @@ std::optional<std::string> accountFor(const Invocation& inv) {
 }
 
 CliResult noAccount() {
-  return CliResult::usage("no host account: log in first ('dialbridge-cli login ACCOUNT') or give --account ACCOUNT");
+  return CliResult::noData("no host account: log in first ('dialbridge-cli login ACCOUNT') or give --account ACCOUNT");
 }
 
 // A time typed in this machine's zone, or the usage error that names the option.
@@ -63,13 +65,16 @@ CliResult runLogin(CliSession& session, const Invocation& inv) {
   model.loginId = account;
   model.password = *source.password;
   CliResult result = session.call(model, "log in as " + account, "Check the account name and the password.");
+  // Whatever the gateway's reason, a login it refuses is a refused authentication.
+  if (result.exitCode == kExitRefused || result.exitCode == kExitNotFound) result.exitCode = kExitAuthentication;
   if (!result.ok()) return result;
   const std::string loginType = model.rpLoginType.value_or("");
   if (loginType != "account") {
-    return CliResult::refused(account + " is not a host account (the gateway logged it in as '" +
-                              TextTable::printable(loginType) +
-                              "').\nA chairperson code needs no login: use it as CODE with show, watch and "
-                              "the control commands.");
+    return CliResult::failed(kExitAuthentication,
+                             account + " is not a host account (the gateway logged it in as '" +
+                                 TextTable::printable(loginType) +
+                                 "').\nA chairperson code needs no login: use it as CODE with show, watch and "
+                                 "the control commands.");
   }
   CliResult written = session.writeToHome("remember the account " + account, [&] {
     MAccountManager::shareStance().addAccountAccount(account, remember ? *source.password : std::string());
@@ -80,6 +85,59 @@ CliResult runLogin(CliSession& session, const Invocation& inv) {
   }
   Json json = {{"account", account}, {"loginType", loginType}, {"passwordRemembered", remember}};
   session.print(json, "Logged in as " + account + ". list, book and contacts now use this account.");
+  return CliResult::done();
+}
+
+CliResult runLogout(CliSession& session, const Invocation& inv) {
+  std::optional<std::string> account = inv.positionals.empty() ? accountFor(inv) : inv.positionals[0];
+  if (!account) return CliResult::noData("no remembered account to forget");
+  bool found = false;
+  CliResult written = session.writeToHome("forget the account " + *account, [&] {
+    MAccountManager& accounts = MAccountManager::shareStance();
+    const auto list = accounts.mAccounts();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].strAccount != *account) continue;
+      accounts.deleteAccount(static_cast<int>(i));
+      found = true;
+      break;
+    }
+  });
+  if (!written.ok()) return written;
+  if (!found) return CliResult::noData("the account " + TextTable::printable(*account) + " is not remembered");
+  const auto left = MAccountManager::shareStance().mAccounts();
+  Json json = {{"account", *account}, {"forgotten", true}};
+  json["defaultAccount"] = left.empty() ? Json(nullptr) : Json(left.front().strAccount);
+  session.print(json,
+                "Forgot the account " + TextTable::printable(*account) + " and its password." +
+                    (left.empty() ? std::string() : " The default account is now " + left.front().strAccount + "."));
+  return CliResult::done();
+}
+
+CliResult runWhoami(CliSession& session, const Invocation&) {
+  const auto accounts = MAccountManager::shareStance().mAccounts();
+  Json json = {{"home", Paths::home().string()},
+               {"gateway", session.gatewayUrl()},
+               {"gatewayFrom", session.gatewaySource()},
+               {"accounts", Json::array()}};
+  json["account"] = accounts.empty() ? Json(nullptr) : Json(accounts.front().strAccount);
+  json["passwordRemembered"] = !accounts.empty() && !accounts.front().strPassword.empty();
+  for (const MAccountModel& account : accounts) json["accounts"].push_back(account.strAccount);
+  std::ostringstream text;
+  if (accounts.empty()) {
+    text << "No remembered account; 'dialbridge-cli login ACCOUNT' remembers one.\n";
+  } else {
+    text << "Account " << TextTable::printable(accounts.front().strAccount)
+         << (accounts.front().strPassword.empty() ? "" : " (password remembered)") << "\n";
+    if (accounts.size() > 1) {
+      text << "Also remembered:";
+      for (std::size_t i = 1; i < accounts.size(); ++i) text << " " << TextTable::printable(accounts[i].strAccount);
+      text << "\n";
+    }
+  }
+  text << "Gateway " << session.gatewayUrl() << " (" << session.gatewaySource() << ")\n";
+  text << "Home    " << Paths::home().string() << "\n";
+  session.print(json, text.str());
+  if (accounts.empty()) return CliResult::noData("no remembered account");
   return CliResult::done();
 }
 
@@ -94,6 +152,7 @@ CliResult runList(CliSession& session, const Invocation& inv) {
   if (!result.ok()) return result;
 
   Json json = {{"account", *account}, {"booked", booked}, {"conferences", Json::array()}};
+  std::vector<std::string> codes;
   TextTable table({"CODE", "START", "END", "MEMBERS", "RECORD", "PASSWORDS (host/general/listen)", "WELCOME"});
   for (const MConfModel& conference : model.rpConfListData) {
     Json record = CliRecords::conference(conference);
@@ -103,7 +162,9 @@ CliResult runList(CliSession& session, const Invocation& inv) {
                conference.strEmceePwd + " / " + conference.strGeneralPwd + " / " + conference.strNovotePwd,
                conference.strSalutatory});
     json["conferences"].push_back(std::move(record));
+    codes.push_back(conference.strConferenceId);
   }
+  Completion::rememberCodes(Paths::home(), codes);
   std::string text;
   if (model.rpConfListData.empty()) {
     text = std::string(booked ? "No booked conferences" : "No running conferences") + " for " + *account + ".";
@@ -156,7 +217,13 @@ CliResult runBook(CliSession& session, const Invocation& inv) {
   passwords.add({"participant", general});
   passwords.add({"listen-only", listen});
   text << passwords.text(2);
-  session.print(json, text.str());
+  if (!session.print(json, text.str())) {
+    // The conference exists now: what would identify it must not be lost with the output.
+    CliResult lost = session.outputLost();
+    lost.message += "; the conference was booked:\n" + text.str();
+    if (!lost.message.empty() && lost.message.back() == '\n') lost.message.pop_back();
+    return lost;
+  }
   return CliResult::done();
 }
 

@@ -67,9 +67,10 @@ CliResult runShow(CliSession& session, const Invocation& inv) {
   if (auto failure = session.exchange(model)) return session.unreachable("show " + code, *failure);
   const double now = session.loop().now();
   if (model.rpresult == CommonRequest::kResultNotInProgress) {
+    // Not running is an answer, printed as any other; the status tells a script.
     Json json = {{"code", code}, {"running", false}, {"present", Json::array()}, {"departed", Json::array()}};
     session.print(json, "Conference " + code + " is not in progress.");
-    return CliResult::done();
+    return CliResult::failed(kExitNotRunning, "");
   }
   if (!model.succeeded()) return session.refusal(model, "show " + code);
   Json json = {{"code", code}, {"running", true}};
@@ -92,9 +93,17 @@ CliResult runCall(CliSession& session, const Invocation& inv) {
     std::string name = colon == std::string::npos ? "" : given.substr(0, colon);
     std::string number = colon == std::string::npos ? given : given.substr(colon + 1);
     std::erase_if(number, [](char c) { return c == '(' || c == ')'; });
-    if (colon != std::string::npos && name.empty()) return CliResult::usage("'" + given + "' has no name before ':'");
+    const std::string shown = TextTable::printable(given.substr(0, 60));
+    if (colon != std::string::npos && name.empty()) return CliResult::usage("'" + shown + "' has no name before ':'");
+    // The gateway reads "|" between callees and ":" between name and number.
+    if (name.find_first_of(":|") != std::string::npos) {
+      return CliResult::usage("the name in '" + shown + "' holds ':' or '|', which the gateway reads as separators");
+    }
+    if (number.find('|') != std::string::npos) return CliResult::usage("'" + shown + "' holds '|'");
     // The live screen calls a typed number only when it is longer than 7 characters.
-    if (number.size() <= 7) return CliResult::usage("'" + number + "' is too short for a telephone number");
+    if (number.size() <= 7) {
+      return CliResult::usage("'" + TextTable::printable(number) + "' is too short for a telephone number");
+    }
     callees.push_back(name.empty() ? number : name + ":" + number);
   }
   for (const std::string& callee : callees) telephone += (telephone.empty() ? "" : "|") + callee;

@@ -15,7 +15,6 @@
 #include "conference/RosterDiff.h"
 #include "gateway/ConfRealTimeModel.h"
 #include "gateway/ConferenceTime.h"
-#include "gateway/GatewayEndpoint.h"
 #include "gateway/HttpService.h"
 #include "platform/SettingsStore.h"
 
@@ -54,8 +53,8 @@ double settingInterval() {
 
 class Watch : public HttpServiceDelegate {
  public:
-  Watch(CliSession& session, std::string code, double interval)
-      : session_(session), code_(std::move(code)), interval_(interval) {
+  Watch(CliSession& session, std::string code, double interval, bool wait)
+      : session_(session), code_(std::move(code)), interval_(interval), wait_(wait) {
     model_.conferenceId = code_;
     if (SettingsStore::standard().flag(settings::kAttendanceLedger, true))
       ledger_ = std::make_unique<AttendanceLedger>(code_);
@@ -85,7 +84,8 @@ class Watch : public HttpServiceDelegate {
       Roster roster = Roster::of(model_);
       if (ledger_ && !ledger_->record(roster, session_.loop().now()) && !ledgerFailed_) {
         ledgerFailed_ = true;
-        session_.io().err << "dialbridge-cli: the attendance ledger " << ledger_->file().string()
+        session_.io().err << "dialbridge-cli: the attendance ledger "
+                          << AttendanceLedger::fileFor(code_, session_.loop().now()).string()
                           << " cannot be written; watching goes on\n";
       }
       if (!started_) {
@@ -104,8 +104,14 @@ class Watch : public HttpServiceDelegate {
     if (model_.rpresult == CommonRequest::kResultNotInProgress && started_) {
       if (ledger_) ledger_->recordEnd(session_.loop().now());
       Json json = {{"event", "ended"}, {"code", code_}, {"time", ConferenceTime::toIso8601(session_.loop().now())}};
-      session_.print(json, ConferenceTime::toLocalTimeOfDay(session_.loop().now()) + "  ended   conference " + code_);
-      stop(CliResult::done());
+      const bool written = session_.print(
+          json, ConferenceTime::toLocalTimeOfDay(session_.loop().now()) + "  ended   conference " + code_);
+      stop(written ? CliResult::done() : session_.outputLost());
+      return;
+    }
+    if (!started_ && wait_ && model_.rpresult == CommonRequest::kResultNotInProgress) {
+      if (!waiting_) session_.io().err << "dialbridge-cli: waiting for conference " << code_ << " to start\n";
+      waiting_ = true;
       return;
     }
     if (!started_) {
@@ -118,7 +124,7 @@ class Watch : public HttpServiceDelegate {
 
   void requestFailed(HttpServiceRequest& request) override {
     request_.reset();
-    if (!started_) {
+    if (!started_ && !waiting_) {
       stop(session_.unreachable("watch " + code_, request.failureReason()));
       return;
     }
@@ -130,10 +136,11 @@ class Watch : public HttpServiceDelegate {
     if (request_) return;  // the previous poll is still out: skip this tick, as the live screen does
     model_.action = ConfRealTimeModel::kDefault;
     model_.command = ConfRealTimeModel::kQueryCommand;
-    request_ = HttpService::grabURL(GatewayEndpoint::url(), model_.modelToJson(), this, kPollTag);
+    request_ = session_.send(model_.modelToJson(), this, kPollTag);
   }
 
   void report(const char* event, const OnlineUserInfo& member, bool present, const std::string& previousName) {
+    if (stopped_) return;
     const double now = session_.loop().now();
     Json json = {{"event", event}, {"code", code_}, {"time", ConferenceTime::toIso8601(now)}};
     json["member"] = CliRecords::member(member, present, now);
@@ -150,7 +157,8 @@ class Watch : public HttpServiceDelegate {
     text << "  [" << TextTable::printable(member.strUserID);
     if (!member.strTelephone.empty()) text << ", " << TextTable::printable(member.strTelephone);
     text << "]";
-    session_.print(json, text.str());
+    // A watch whose lines go nowhere has no point: it ends (e.g. on a full disk).
+    if (!session_.print(json, text.str())) stop(session_.outputLost());
   }
 
   // A failed poll once the watch runs: said once, then polling goes on.
@@ -167,6 +175,8 @@ class Watch : public HttpServiceDelegate {
   }
 
   void stop(CliResult result) {
+    if (stopped_) return;
+    stopped_ = true;
     result_ = std::move(result);
     session_.loop().cancel(timer_);
     if (request_) {
@@ -186,6 +196,9 @@ class Watch : public HttpServiceDelegate {
   Roster last_;
   std::unique_ptr<AttendanceLedger> ledger_;
   bool ledgerFailed_ = false;
+  bool stopped_ = false;
+  bool wait_ = false;
+  bool waiting_ = false;  // --wait: polls saw the conference not started yet
   bool started_ = false;
   bool failing_ = false;
   CliResult result_;
@@ -203,7 +216,7 @@ CliResult runWatch(CliSession& session, const Invocation& inv) {
     }
     interval = *given;
   }
-  Watch watch(session, inv.positionals[0], interval);
+  Watch watch(session, inv.positionals[0], interval, inv.has("--wait"));
   return watch.run();
 }
 

@@ -23,7 +23,6 @@ namespace dialbridge {
 namespace {
 
 constexpr double kSameStay = 2;                        // seconds: two records of one stay's start
-constexpr double kHeartbeat = 60;                      // seconds between notes of polls that saw no change
 constexpr std::uintmax_t kMaxLedgerBytes = 64u << 20;  // a day of polls is far smaller
 
 // A conference code as a folder name: letters, digits, "-" and "_" as they are, any other
@@ -146,10 +145,9 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
     }
   }
   last_ = roster;
-  if (events.empty() && !newFile && now - lastWritten_ < kHeartbeat) return true;
   if (events.empty()) {
-    // A poll with nothing new is noted now and then (and at the start): open stays count up
-    // to the last poll noted.
+    // A poll with nothing new is noted too: open stays count up to the last poll of any
+    // writer.
     AttendanceEvent mark;
     mark.event = "poll";
     mark.t = now;
@@ -227,7 +225,6 @@ bool AttendanceLedger::append(const std::vector<AttendanceEvent>& events, double
   file_ = file;
   started_ = true;
   failed_ = false;
-  lastWritten_ = now;
   return true;
 }
 

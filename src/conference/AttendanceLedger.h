@@ -13,8 +13,8 @@ namespace dialbridge {
 struct AttendanceEvent {
   // "present" (in the call when the ledger began), "left" (had left when the ledger began),
   // "join", "rejoin", "leave", "rename", "end" (the conference ended), "poll" (a poll that
-  // saw no change, noted at most once a minute), "run" (before "present" and "left": the
-  // conference's start in `at`, when the gateway gave it).
+  // saw no change), "run" (before "present" and "left": the conference's start in `at`,
+  // when the gateway gave it).
   std::string event;
   double t = 0;                  // the poll that saw it
   double at = 0;                 // when it happened: the join or leave time (the poll's for "end")
@@ -29,8 +29,8 @@ struct AttendanceEvent {
 // append-only file per conference and day (the machine's date) under the app's home, one
 // JSON object per line; each poll's lines go out in one write, and a line cut short by a
 // crash is dropped (and cut off before the next append), so a crash loses at most the last
-// poll. Polls that see no change are noted once a minute, so open stays count to within a
-// minute of the last poll. The first poll written to a file records who is in the call (with their join times)
+// poll. Polls that see no change are noted too, so open stays count to the last poll of any
+// writer. The first poll written to a file records who is in the call (with their join times)
 // and who already left (with their leave times). Several writers (the app and the command
 // line) may append to one ledger: readers take repeated records of one stay once.
 // A stay belongs to a member id and telephone together. When the conference's start
@@ -68,7 +68,6 @@ class AttendanceLedger {
   bool started_ = false;       // a poll went into file_
   std::optional<double> run_;  // the conference's start as last seen
   bool failed_ = false;
-  double lastWritten_ = 0;
 };
 
 // One person's stays in a conference.

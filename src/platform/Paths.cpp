@@ -82,10 +82,12 @@ std::vector<fs::path> Paths::resourceCandidates(const fs::path& program) {
 
 fs::path Paths::home() {
   std::lock_guard lock(g_mutex);
-  if (g_home.empty()) g_home = xdg("XDG_DATA_HOME", ".local/share") / "dialbridge";
+  if (g_home.empty()) g_home = defaultHome();
   Files::ensureDirectory(g_home, 0700);
   return g_home;
 }
+
+fs::path Paths::defaultHome() { return xdg("XDG_DATA_HOME", ".local/share") / "dialbridge"; }
 
 fs::path Paths::documents() {
   fs::path dir = home() / "Documents";

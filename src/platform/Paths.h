@@ -17,6 +17,8 @@ namespace dialbridge {
 class Paths {
  public:
   static std::filesystem::path home();
+  // Where home() is when nothing overrides it, without creating it.
+  static std::filesystem::path defaultHome();
   static std::filesystem::path documents();
   static std::filesystem::path caches();
   static std::filesystem::path resources();

@@ -48,6 +48,7 @@ std::string describe(const Invocation& inv) {
   if (!inv.global.home.empty()) out << " home=" << inv.global.home;
   if (inv.global.json) out << " json";
   if (inv.global.verbose) out << " verbose";
+  if (inv.global.timeout > 0) out << " timeout=" << inv.global.timeout;
   return out.str();
 }
 
@@ -96,6 +97,16 @@ TEST(CliArguments, GoodLines) {
        "--start=2030-03-02 09:30 --topic=Weekly"},
       {"contacts --account host", "contacts [] --account=host"},
       {"contacts --code 80001 --json", "contacts [] --code=80001 json"},
+      // A code from $(...) or a spreadsheet cell keeps no surrounding white space.
+      {"show \" 80001\n\"", "show [80001]"},
+      {"contacts --code \"80001 \"", "contacts [] --code=80001"},
+      {"show 80001 --timeout 2.5", "show [80001] timeout=2.5"},
+      {"watch 80001 --wait", "watch [80001] --wait"},
+      {"whoami", "whoami []"},
+      {"logout", "logout []"},
+      {"logout host2", "logout [host2]"},
+      {"config set gateway http://gw:8080", "config [set gateway http://gw:8080]"},
+      {"config get gateway", "config [get gateway]"},
       // "--" ends the options: a number that starts with a dash is an argument.
       {"call 80001 -- -13800138002", "call [80001 -13800138002]"},
       {"--help", "help - []"},
@@ -131,7 +142,22 @@ TEST(CliArguments, BadLines) {
       {"call 80001", "missing NUMBER", "call"},
       {"login", "missing ACCOUNT", "login"},
       {"login host secret", "unexpected argument 'secret'", "login"},
-      {"login host --password secret", "unknown option --password for 'login'", "login"},
+      {"login host --password secret", "unknown option --password for 'login'; did you mean '--password-file'?",
+       "login"},
+      {"shwo 80001", "unknown command 'shwo'; did you mean 'show'?", ""},
+      {"mue 80001", "unknown command 'mue'; did you mean 'mute'?", ""},
+      {"show 80001 --jsn", "unknown option --jsn for 'show'; did you mean '--json'?", "show"},
+      {"--gatway http://a show 80001", "unknown option --gatway; did you mean '--gateway'?", ""},
+      {"watch 80001 --intervall 5", "unknown option --intervall for 'watch'; did you mean '--interval'?", "watch"},
+      {"zzzzzz 80001", "unknown command 'zzzzzz'", ""},
+      {"show 8000a", "CODE '8000a' is not a conference code: give its digits only, e.g. 80001", "show"},
+      {"mute \"80 001\"", "CODE '80 001' is not a conference code: give its digits only, e.g. 80001", "mute"},
+      {"watch 123456789012345678901", "CODE is 21 characters long; a conference code has at most 20 digits", "watch"},
+      {"contacts --code host", "--code 'host' is not a conference code: give its digits only, e.g. 80001", "contacts"},
+      {"show 80001 --timeout 0", "--timeout '0' is not a number of seconds between 0 and 600", "show"},
+      {"show 80001 --timeout 5min", "--timeout '5min' is not a number of seconds between 0 and 600", "show"},
+      {"config set", "missing KEY", "config"},
+      {"logout a b", "unexpected argument 'b'", "logout"},
       {"show 80001 --booked", "unknown option --booked for 'show'", "show"},
       {"-x", "unknown option -x", ""},
       {"watch 80001 --interval", "--interval needs a value (DURATION)", "watch"},
@@ -147,7 +173,8 @@ TEST(CliArguments, BadLines) {
       {"mute 80001 --gateway http://a --gateway http://b", "--gateway is given twice", "mute"},
       {"mute 80001 --embedded --gateway http://a", "--embedded and --gateway exclude each other", "mute"},
       {"mute 80001 --home", "--home needs a value (DIR)", "mute"},
-      {"mute \"\"", "an empty argument", "mute"},
+      {"mute \"\"", "CODE is empty: give the conference's digits, e.g. 80001", "mute"},
+      {"kick 80001 \"\"", "an empty argument", "kick"},
       {"help watch show", "'help' takes at most one command name", ""},
       {"help frobnicate", "unknown command 'frobnicate'", ""},
   };

@@ -17,17 +17,6 @@
 namespace dialbridge::cli::test {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-
-  Json json() const {
-    auto parsed = parseJson(out);
-    return parsed ? *parsed : Json();
-  }
-};
-
 class CliCommandsTest : public ::testing::Test {
  protected:
   // Runs dialbridge-cli with the arguments, against the fixture's gateway and home.
@@ -36,20 +25,7 @@ class CliCommandsTest : public ::testing::Test {
       args.insert(args.end(), {"--gateway", gateway_.url()});
     }
     args.insert(args.end(), {"--home", gateway_.home().string()});
-    std::ostringstream out, err;
-    std::istringstream in(stdin_);
-    CliIo io{out, err, in,
-             [this](const std::string& name) -> std::optional<std::string> {
-               auto it = environment_.find(name);
-               if (it == environment_.end()) return std::nullopt;
-               return it->second;
-             },
-             [this](const std::string&) { return terminal_; }};
-    Outcome result;
-    result.status = runCli(args, io);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return runIn(Terminal{environment_, stdin_, terminal_, false}, args);
   }
 
   void login() {
@@ -113,14 +89,14 @@ TEST_F(CliCommandsTest, LoginTakesThePasswordFromAFileOrThePromptAndCanRememberI
 TEST_F(CliCommandsTest, LoginRefusals) {
   environment_["DIALBRIDGE_PASSWORD"] = "wrong";
   Outcome wrong = run({"login", "host"});
-  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(wrong.status, 5);
   EXPECT_NE(wrong.err.find("the gateway refused to log in as host: result 009"), std::string::npos) << wrong.err;
   EXPECT_NE(wrong.err.find("Check the account name and the password."), std::string::npos);
 
   // A chairperson code logs in, but is no host account.
   environment_["DIALBRIDGE_PASSWORD"] = "1234";
   Outcome code = run({"login", "80001"});
-  EXPECT_EQ(code.status, 1);
+  EXPECT_EQ(code.status, 5);
   EXPECT_NE(code.err.find("80001 is not a host account"), std::string::npos) << code.err;
   EXPECT_EQ(MAccountManager::shareStance().count(), 0u);
 
@@ -133,7 +109,7 @@ TEST_F(CliCommandsTest, LoginRefusals) {
 
 TEST_F(CliCommandsTest, ListShowsTheRunningOrTheBookedConferences) {
   Outcome noAccount = run({"list"});
-  EXPECT_EQ(noAccount.status, 2);
+  EXPECT_EQ(noAccount.status, 9);
   EXPECT_NE(noAccount.err.find("log in first"), std::string::npos);
 
   login();
@@ -180,9 +156,11 @@ TEST_F(CliCommandsTest, ShowOrdersMembersAsTheLiveScreen) {
   EXPECT_NE(text.out.find("In the call (" + std::to_string(present.size()) + "):"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("(chairperson)"), std::string::npos);
 
+  // Not running: the answer on standard output, the status for a script, nothing on standard error.
   Outcome booked = run({"show", "80003", "--json"});
-  EXPECT_EQ(booked.status, 0);
+  EXPECT_EQ(booked.status, 7);
   EXPECT_EQ(booked.json()["running"], false);
+  EXPECT_EQ(booked.err, "");
 }
 
 TEST_F(CliCommandsTest, BookSendsShanghaiTimesAndPrintsTheNumberAndPasswords) {
@@ -301,7 +279,7 @@ TEST_F(CliCommandsTest, EndEndsTheConference) {
   sim::ConferenceState s;
   EXPECT_EQ(gateway_.service().state("80001", s).code, "007");
   Outcome again = run({"mute", "80001"});
-  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.status, 7);
   EXPECT_NE(again.err.find("result 007"), std::string::npos);
   EXPECT_NE(again.err.find("Is the conference running?"), std::string::npos);
 }
@@ -350,7 +328,7 @@ TEST_F(CliCommandsTest, ContactsOfAnAccountOrACode) {
 
 TEST_F(CliCommandsTest, ExitStatusForRefusedUnreachableAndMisuse) {
   Outcome refused = run({"kick", "80001", "no-such-member"});
-  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.status, 6);
   EXPECT_NE(refused.err.find("the gateway refused to remove member no-such-member from 80001: result 013"),
             std::string::npos)
       << refused.err;

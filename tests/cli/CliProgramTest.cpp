@@ -1,5 +1,6 @@
 // The dialbridge-cli program in a child process: watch reports joins and leaves and ends
 // cleanly on Ctrl-C (SIGINT) or with the conference, exit statuses, help, the man page.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,7 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,7 @@
 
 #include "CliTestSupport.h"
 #include "CommandSyntax.h"
+#include "gateway/ConferenceTime.h"
 #include "platform/Json.h"
 
 extern char** environ;
@@ -26,7 +31,8 @@ namespace {
 // dialbridge-cli running as a child with its standard streams on pipes.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& args, const std::string& input = "") {
+  // Standard output goes to the file `output` when one is named (e.g. /dev/full).
+  explicit Child(const std::vector<std::string>& args, const std::string& input = "", const std::string& output = "") {
     int in[2], out[2], err[2];
     EXPECT_EQ(::pipe(in), 0);
     EXPECT_EQ(::pipe(out), 0);
@@ -34,7 +40,11 @@ class Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (output.empty()) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
     std::vector<std::string> argv{DIALBRIDGE_CLI};
@@ -196,14 +206,14 @@ TEST_F(CliProgramTest, WatchEndsWithTheConference) {
   EXPECT_EQ(open, 0u) << csv;
 
   Child noDay(with({"attendance", "80001", "--date", "2001-01-01"}));
-  EXPECT_EQ(noDay.wait(), 1);
+  EXPECT_EQ(noDay.wait(), 9);
   Child badDay(with({"attendance", "80001", "--date", "yesterday"}));
   EXPECT_EQ(badDay.wait(), 2);
 }
 
 TEST_F(CliProgramTest, WatchOfAConferenceNotRunningIsRefused) {
   Child watch(with({"watch", "80003"}));
-  EXPECT_EQ(watch.wait(), 1);
+  EXPECT_EQ(watch.wait(), 7);
   EXPECT_NE(watch.errors().find("result 007"), std::string::npos);
 }
 
@@ -214,11 +224,16 @@ TEST_F(CliProgramTest, ExitStatuses) {
     EXPECT_NE(usage.errors().find("Usage: dialbridge-cli"), std::string::npos);
   }
   {
-    Child refused(with({"tone-on", "80003"}));
+    Child notRunning(with({"tone-on", "80003"}));
+    EXPECT_EQ(notRunning.wait(), 7);
+  }
+  {
+    Child refused(with({"call", "80001", "abcdefghij"}));
     EXPECT_EQ(refused.wait(), 1);
   }
   {
-    Child unreachable({"list", "--account", "host", "--gateway", "http://127.0.0.1:" + std::to_string(closedPort())});
+    Child unreachable({"list", "--account", "host", "--home", gateway_.home().string(), "--gateway",
+                       "http://127.0.0.1:" + std::to_string(closedPort())});
     EXPECT_EQ(unreachable.wait(), 3);
   }
   {
@@ -241,6 +256,81 @@ TEST_F(CliProgramTest, HelpForEveryCommand) {
     EXPECT_EQ(help.wait(), 0);
     EXPECT_EQ(help.rest().rfind("Usage: dialbridge-cli " + std::string(command.name), 0), 0u);
   }
+}
+
+TEST_F(CliProgramTest, AFullDiskEndsTheCommandAndWhatWasBookedIsNotLost) {
+  const double start = std::floor((std::time(nullptr) + 24 * 3600) / 60) * 60;
+  Child book(with({"book", "--account", "host", "--start", ConferenceTime::toLocal(start), "--end",
+                   ConferenceTime::toLocal(start + 3600)}),
+             "", "/dev/full");
+  EXPECT_EQ(book.wait(), 10);
+  const std::string err = book.errors();
+  EXPECT_EQ(err.rfind("dialbridge-cli: could not write to standard output (No space left on device)", 0), 0u) << err;
+  EXPECT_NE(err.find("Booked conference "), std::string::npos) << err;
+  EXPECT_NE(err.find("chairperson"), std::string::npos) << err;
+
+  // A watch does not poll on into nothing.
+  Child watch(with({"watch", "80001", "--interval", "1", "--json"}), "", "/dev/full");
+  EXPECT_EQ(watch.wait(), 10);
+  EXPECT_NE(watch.errors().find("could not write to standard output"), std::string::npos);
+  // Its first poll went into the ledger, which attendance cannot write out either.
+  Child attendance(with({"attendance", "80001", "--json"}), "", "/dev/full");
+  EXPECT_EQ(attendance.wait(), 10);
+}
+
+TEST_F(CliProgramTest, ADefaultHomeThatIsNotThereIsNotMadeByAReadingCommand) {
+  const std::filesystem::path nowhere = gateway_.home() / "nonexistent" / "x";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = oldData ? oldData : "";
+  ::setenv("HOME", nowhere.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  Child list({"list", "--account", "host", "--gateway", gateway_.url()});
+  const int status = list.wait();
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (oldData) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  EXPECT_EQ(status, 9);
+  EXPECT_NE(list.errors().find("no such home " + (nowhere / ".local/share/dialbridge").string()), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(gateway_.home() / "nonexistent"));
+}
+
+TEST_F(CliProgramTest, WatchWaitsForABookedConferenceToStart) {
+  const double start = std::ceil(gateway_.service().now()) + 2;
+  sim::ConferenceSummary booked;
+  ASSERT_TRUE(
+      gateway_.service()
+          .book("host", ConferenceTime::toShanghai(start), ConferenceTime::toShanghai(start + 3600), "", "0", booked)
+          .ok());
+  Child watch(with({"watch", booked.conferenceId, "--interval", "1", "--wait"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  watch.signal(SIGINT);
+  EXPECT_EQ(watch.wait(), 0);
+  const std::string err = watch.errors();
+  EXPECT_NE(err.find("waiting for conference " + booked.conferenceId + " to start"), std::string::npos) << err;
+  EXPECT_NE(err.find("watching " + booked.conferenceId), std::string::npos) << err;
+}
+
+// Runs a shell command line; what it printed.
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST(CliCompletion, BashCompletesCommandsThroughTheProgram) {
+  if (capture("command -v bash").empty()) GTEST_SKIP() << "no bash";
+  const std::string script = DIALBRIDGE_CLI_BASH_COMPLETION;
+  const std::string out = capture(
+      "bash --norc --noprofile -c 'source \"$1\" && complete -p dialbridge-cli && "
+      "COMP_WORDS=(\"$2\" mu) COMP_CWORD=1 && _dialbridge_cli && printf \"<%s>\\n\" \"${COMPREPLY[@]}\"' _ '" +
+      script + "' '" + DIALBRIDGE_CLI + "'");
+  EXPECT_EQ(out, "complete -F _dialbridge_cli dialbridge-cli\n<mute>\n");
 }
 
 TEST(CliManPage, NamesEveryCommand) {

@@ -5,12 +5,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+#include <streambuf>
+
+#include "Cli.h"
 
 namespace dialbridge::cli::test {
 
 namespace {
+
+// Standard output on a full disk.
+class FullDisk : public std::streambuf {
+ protected:
+  int overflow(int) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
 
 sim::GatewayServer::Options quietOptions() {
   sim::GatewayServer::Options options;
@@ -60,6 +78,25 @@ sim::MemberRecord GatewayFixture::participant(const std::string& code) {
     if (m.right != 1) return m;
   }
   throw std::runtime_error("no participant in " + code);
+}
+
+Outcome runIn(const Terminal& terminal, const std::vector<std::string>& args) {
+  std::ostringstream text, err;
+  FullDisk full;
+  std::ostream fullOut(&full);
+  std::istringstream in(terminal.input);
+  CliIo io{terminal.fullDisk ? fullOut : text, err, in,
+           [&](const std::string& name) -> std::optional<std::string> {
+             auto it = terminal.environment.find(name);
+             if (it == terminal.environment.end()) return std::nullopt;
+             return it->second;
+           },
+           [&](const std::string&) { return terminal.prompt; }};
+  Outcome result;
+  result.status = runCli(args, io);
+  result.out = text.str();
+  result.err = err.str();
+  return result;
 }
 
 int closedPort() {

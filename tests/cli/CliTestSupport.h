@@ -3,12 +3,38 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Json.h"
 #include "simulator/GatewayServer.h"
 
 namespace dialbridge::cli::test {
+
+// What one in-process run of dialbridge-cli gave.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+
+  Json json() const {
+    auto parsed = parseJson(out);
+    return parsed ? *parsed : Json();
+  }
+};
+
+// The terminal a run sees: its environment, standard input, what the password prompt
+// answers, and whether standard output is a full disk (every write fails with ENOSPC).
+struct Terminal {
+  std::map<std::string, std::string> environment;
+  std::string input;
+  std::optional<std::string> prompt;
+  bool fullDisk = false;
+};
+
+// runCli with the arguments (without the program name) on that terminal.
+Outcome runIn(const Terminal& terminal, const std::vector<std::string>& args);
 
 // The stand-in gateway on a loopback port, with demo data, members that stay put unless
 // told otherwise and callees that arrive at once; plus a fresh app home.

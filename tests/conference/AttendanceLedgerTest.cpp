@@ -159,6 +159,18 @@ TEST_F(AttendanceLedgerTest, EarlierLedgersReadWithPeopleByIdAndNumber) {
   EXPECT_EQ(summary(file), (std::vector<std::string>{"James Lee: 1/1 10.0", "Ann: 1/0 5.0"}));
 }
 
+TEST_F(AttendanceLedgerTest, OpenStaysCountToTheLastQuietPollOfEitherWriter) {
+  AttendanceLedger app("80001");
+  AttendanceLedger cli("80001");
+  const Roster li{{member("1", "Li", "10:00:00")}, {}};
+  ASSERT_TRUE(app.record(li, kTen));
+  ASSERT_TRUE(cli.record(li, kTen + 20));
+  ASSERT_TRUE(app.record(li, kTen + 30));
+  EXPECT_EQ(summary(app.file()), std::vector<std::string>{"Li: 1/0 0.5"});
+  ASSERT_TRUE(cli.record(li, kTen + 78));
+  EXPECT_EQ(summary(app.file()), std::vector<std::string>{"Li: 1/0 1.3"});
+}
+
 TEST_F(AttendanceLedgerTest, TheEndClosesOpenStaysAndFilesAreByDay) {
   test::Zone zone("UTC0");
   AttendanceLedger ledger("80001");

@@ -21,7 +21,9 @@ for file in bin/dialbridge bin/dialbridge-gateway \
             share/dialbridge/public_key.pem share/dialbridge/pinyin_readings.txt share/dialbridge/images/host.svg \
             share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
             share/metainfo/$app_id.metainfo.xml share/man/man1/dialbridge.1 share/man/man1/dialbridge-gateway.1 \
-            lib/dialbridge/libdialbridge_addressbook_ebook.so; do
+            lib/dialbridge/libdialbridge_addressbook_ebook.so \
+            bin/dialbridge-cli share/bash-completion/completions/dialbridge-cli \
+            share/zsh/vendor-completions/_dialbridge-cli; do
   [[ -e "$prefix/$file" ]] || fail "$file is not installed"
 done
 echo "installed files: ok"
