@@ -23,6 +23,7 @@
 #include "QtTextMetrics.h"
 #include "ScreenModel.h"
 #include "ScreenSaverIdleTimer.h"
+#include "TextChangeAnnouncer.h"
 #include "TintedIconProvider.h"
 #include "app/AppDelegate.h"
 #include "app/LocalizationManager.h"
@@ -76,6 +77,21 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_settings", {"Settings", "设置"}},
       {"desktop_close", {"Close", "关闭"}},
       {"desktop_select", {"Select", "选择"}},
+      {"desktop_clear", {"Clear", "清除"}},
+      {"desktop_add_recipients", {"Add recipients", "添加收件人"}},
+      {"desktop_running_notice",
+       {"Choose a running conference to control it live.", "选择进行中的会议即可进行实时控制。"}},
+      {"desktop_hide_notice", {"Hide notice", "隐藏提示"}},
+      {"desktop_saved_accounts", {"Saved accounts", "已保存的账号"}},
+      {"desktop_saved_numbers", {"Saved access numbers", "已保存的接入号"}},
+      {"desktop_list_top", {"Top of the list", "列表顶部"}},
+      {"desktop_letter_index", {"Letter index", "字母索引"}},
+      {"desktop_date_chooser", {"Choose date and time", "选择日期和时间"}},
+      {"desktop_year", {"Year", "年"}},
+      {"desktop_month", {"Month", "月"}},
+      {"desktop_day", {"Day", "日"}},
+      {"desktop_hour", {"Hour", "时"}},
+      {"desktop_minute", {"Minute", "分"}},
       {"desktop_more", {"More", "更多"}},
       {"desktop_password", {"Password", "密码"}},
       {"desktop_phone", {"Phone number", "手机号码"}},
@@ -99,6 +115,22 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_in_call", {"In the call", "会议中"}},
       {"desktop_left_call", {"Left the call", "已离开"}},
       {"desktop_chairperson", {"Chairperson", "主持人"}},
+      {"desktop_filter", {"Find a member", "查找成员"}},
+      {"desktop_filter_key", {"Ctrl+F", "Ctrl+F"}},
+      {"desktop_filter_count", {"%1 of %2", "%1/%2"}},
+      {"desktop_selected", {"%1 selected", "已选 %1 位"}},
+      {"desktop_col_name", {"Name", "姓名"}},
+      {"desktop_col_number", {"Number", "号码"}},
+      {"desktop_col_state", {"State", "状态"}},
+      {"desktop_col_joined", {"Joined", "加入"}},
+      {"desktop_col_left", {"Left", "离开"}},
+      {"desktop_col_duration", {"Time in call", "通话时长"}},
+      {"desktop_sorted_up", {"sorted ascending", "升序"}},
+      {"desktop_sorted_down", {"sorted descending", "降序"}},
+      {"desktop_toggle_lock", {"Lock", "锁定"}},
+      {"desktop_toggle_tone", {"Tone", "提示音"}},
+      {"desktop_toggle_record", {"Recording", "录音"}},
+      {"desktop_toggle_mute", {"Mute all", "全体静音"}},
       {"desktop_remove_recipient", {"Remove %1", "移除 %1"}},
       {"desktop_done", {"Done", "完成"}},
       {"desktop_save", {"Save", "保存"}},
@@ -272,6 +304,7 @@ bool DesktopApp::start() {
   }
   if (QQuickWindow* shown = window()) {
     shown->installEventFilter(new ButtonKeys(shown));
+    new TextChangeAnnouncer(shown);
     connect(
         shown, &QQuickWindow::frameSwapped, this,
         [this] {
@@ -295,6 +328,10 @@ void DesktopApp::selectGateway() {
   std::string base = options_.gateway;
   if (base.empty()) base = DIALBRIDGE_DEFAULT_GATEWAY;
   if (!base.empty()) {
+    if (options_.largeConference.members > 0) {
+      error_ = "--large-conference needs the built-in gateway, and this build uses " + base;
+      return;
+    }
     GatewayEndpoint::setBaseUrl(base);
     Log::debug("gateway " + GatewayEndpoint::baseUrl());
     return;
@@ -302,6 +339,7 @@ void DesktopApp::selectGateway() {
   // One user at a time: a few workers serve the app well.
   sim::GatewayServer::Options options;
   options.threads = 4;
+  options.service.largeConference = options_.largeConference;
   simulator_ = std::make_unique<sim::GatewayServer>(options);
   if (simulator_->start(0, "127.0.0.1") == 0) {
     error_ = "the embedded gateway could not start on 127.0.0.1";

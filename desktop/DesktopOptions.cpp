@@ -47,6 +47,18 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       ok = value(options.contacts);
     } else if (flag == "--screenshot") {
       ok = value(options.screenshot);
+    } else if (flag == "--large-conference") {
+      std::string text, reason;
+      ok = value(text);
+      if (ok) {
+        auto large = sim::LargeConference::parse(text, reason);
+        if (large) {
+          options.largeConference = *large;
+        } else {
+          error = "--large-conference: " + reason;
+          ok = false;
+        }
+      }
     } else if (flag == "--verbose") {
       ok = noValue(options.verbose);
     } else if (flag == "--help" || flag == "-h") {
@@ -55,6 +67,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       error = "unknown argument " + args[i];
     }
     if (!ok) return std::nullopt;
+  }
+  if (options.largeConference.members > 0 && !options.gateway.empty()) {
+    error = "--large-conference runs on the embedded gateway; leave out --gateway";
+    return std::nullopt;
   }
   return options;
 }
@@ -76,6 +92,10 @@ std::string DesktopOptions::usage(const std::string& program) {
          "  --contacts FILE.vcf    read the address book from a vCard file\n"
          "  --screenshot FILE.png  draw the first screen offscreen, save it as FILE.png and exit\n"
          "                         (from a fresh home that is then removed, unless --home is given)\n"
+         "  --large-conference CODE:MEMBERS:CHURN\n"
+         "                         the built-in gateway also runs conference CODE with MEMBERS members\n"
+         "                         (up to 20000; chairperson password 1234); every 5 s CHURN of them\n"
+         "                         leave and as many join, e.g. --large-conference 90001:10000:50\n"
          "  --verbose              write the debug log to stderr\n"
          "  --help                 show this text\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/ConferenceService.h"
+
 namespace dialbridge {
 
 // The program's command line. Every flag is optional:
@@ -13,6 +15,8 @@ namespace dialbridge {
 //   --contacts FILE.vcf   the address book source
 //   --screenshot FILE.png render offscreen, save the first screen once drawn, exit (without
 //                         --home, main() gives it a throwaway home)
+//   --large-conference CODE:MEMBERS:CHURN
+//                         the embedded simulator also runs a conference of thousands
 //   --verbose             debug log on stderr
 //   --help                explains the flags
 struct DesktopOptions {
@@ -20,6 +24,7 @@ struct DesktopOptions {
   std::string home;
   std::string contacts;
   std::string screenshot;
+  sim::LargeConference largeConference;  // none when its members are 0
   bool verbose = false;
   bool help = false;
 

@@ -154,6 +154,7 @@ void PresenterModel::sync() {
     alert.insert("message", QString::fromStdString(a->message()));
     alert.insert("buttons", toStringList(a->buttonTitles()));
     alert.insert("cancelButtonIndex", a->cancelButtonIndex());
+    alert.insert("cancelPreferred", a->cancelPreferred());
     alert.insert("tag", a->tag());
     alert.insert("hasTextField", a->hasTextField());
     alert.insert("secure", a->style() == AlertView::Style::SecureTextInput);
@@ -176,6 +177,7 @@ void PresenterModel::sync() {
     sheet.insert("title", QString::fromStdString(s->title()));
     sheet.insert("buttons", toStringList(s->buttonTitles()));
     sheet.insert("cancelButtonIndex", s->cancelButtonIndex());
+    sheet.insert("checkedIndex", s->checkedIndex());
     sheet.insert("tag", s->tag());
   }
   if (sheet != sheet_) {

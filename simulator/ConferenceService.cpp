@@ -21,8 +21,6 @@ constexpr int kCodeAttempts = 5;               // wrong codes before a verificat
 constexpr size_t kMaxVerifications = 1000;
 constexpr size_t kMaxAnnouncements = 1000;
 constexpr size_t kMaxLines = 1000;
-constexpr size_t kMaxOffline = 30;
-constexpr size_t kMaxOnline = 300;
 constexpr size_t kMaxCallees = 50;
 constexpr size_t kMaxReceivers = 50;
 constexpr size_t kMaxAddressLength = 254;
@@ -31,7 +29,6 @@ constexpr size_t kMaxConferences = 2000;
 constexpr size_t kMaxSalutatory = 2000;     // bytes
 constexpr double kForgetEnded = 24 * 3600;  // an ended conference is known this long
 constexpr size_t kMaxOutbox = 200;
-constexpr size_t kMaxStays = 10000;
 constexpr size_t kMaxLogLines = 200;
 constexpr int kMaxChurnSteps = 5;  // comings and goings replayed after a quiet spell
 
@@ -99,6 +96,7 @@ ConferenceService::ConferenceService(ServiceOptions options)
       accessNumber_(options_.accessNumber.empty() ? service::kDefaultAccessNumber : options_.accessNumber),
       random_(options_.seed != 0 ? options_.seed : std::random_device{}()) {
   if (options_.demoData) loadDemoData();
+  if (options_.largeConference.members > 0) loadLargeConference();
 }
 
 double ConferenceService::now() const {
@@ -228,7 +226,7 @@ void ConferenceService::admit(Conference& conference, const std::string& name, c
     conference.mutedByConference.insert(member.userId);
   }
   conference.stays.push_back({member.userId, name, telephone, at, 0});
-  if (conference.stays.size() > kMaxStays) conference.stays.pop_front();
+  if (conference.stays.size() > conference.maxStays) conference.stays.pop_front();
   conference.online.push_back(std::move(member));
   log(name + " (" + telephone + ") joined conference " + conference.id);
 }
@@ -251,7 +249,7 @@ void ConferenceService::removeMember(Conference& conference, size_t index, doubl
   }
   log(member.name + " (" + member.telephone + ") left conference " + conference.id);
   conference.offline.push_front(std::move(member));
-  if (conference.offline.size() > kMaxOffline) conference.offline.pop_back();
+  if (conference.offline.size() > conference.maxOffline) conference.offline.pop_back();
 }
 
 void ConferenceService::advance() {
@@ -314,15 +312,19 @@ void ConferenceService::advance() {
     ++it;
   }
 
-  if (options_.churnInterval > 0) {
-    for (auto& [id, conference] : conferences_) {
-      if (!conference.lively || conference.phase != Phase::Running) continue;
-      for (int step = 0; step < kMaxChurnSteps && conference.nextChurn <= t; ++step) {
+  for (auto& [id, conference] : conferences_) {
+    if (!conference.lively || conference.phase != Phase::Running) continue;
+    const double interval = conference.crowd ? options_.largeConference.interval : options_.churnInterval;
+    if (interval <= 0) continue;
+    for (int step = 0; step < kMaxChurnSteps && conference.nextChurn <= t; ++step) {
+      if (conference.crowd) {
+        runCrowdChurn(conference, conference.nextChurn);
+      } else {
         runChurn(conference, conference.nextChurn);
-        conference.nextChurn += options_.churnInterval;
       }
-      if (conference.nextChurn <= t) conference.nextChurn = t + options_.churnInterval;
+      conference.nextChurn += interval;
     }
+    if (conference.nextChurn <= t) conference.nextChurn = t + interval;
   }
 
   std::erase_if(announcements_, [&](const auto& entry) { return entry.second.expires <= t; });
@@ -458,7 +460,7 @@ ServiceResult ConferenceService::callMembers(const std::string& conferenceId, co
   });
   const auto pending = std::count_if(pendingJoins_.begin(), pendingJoins_.end(),
                                      [&](const PendingJoin& p) { return p.conferenceId == conferenceId; });
-  if (conference->online.size() + static_cast<size_t>(pending) + callees.size() > kMaxOnline)
+  if (conference->online.size() + static_cast<size_t>(pending) + callees.size() > conference->maxOnline)
     return ServiceResult::fail(result::kTooMany, "conference full");
 
   const double due = now() + options_.callInDelay;

@@ -125,6 +125,22 @@ struct LineCall {
   std::string conferenceId;  // the conference the call is in; empty when none
 };
 
+// A running conference of thousands, for trying the app, the command line and benchmarks at
+// scale: `members` present from the start (a quarter as many more have left), and every
+// `interval` seconds `churn` of them leave while as many others join.
+struct LargeConference {
+  std::string code;
+  int members = 0;
+  int churn = 0;
+  double interval = 5;  // the app's quickest poll
+
+  static constexpr int kMaxMembers = 20000;
+  // Reads "CODE:MEMBERS:CHURN" (a code of up to 12 digits other than the demo's, 1 to
+  // kMaxMembers members, a churn from 0 to the members); nothing, with the reason in error,
+  // otherwise.
+  static std::optional<LargeConference> parse(const std::string& text, std::string& error);
+};
+
 struct ServiceOptions {
   // Seconds since 1970; the system clock when empty.
   std::function<double()> clock;
@@ -140,6 +156,9 @@ struct ServiceOptions {
   unsigned seed = 0;
   // Loads the fixed demo accounts, conferences and contacts.
   bool demoData = true;
+  // Starts a large running conference besides (owned by the demo's account "host", with the
+  // demo's passwords); none when its members are 0.
+  LargeConference largeConference;
   // Receives the service's log lines ("voice call to ...", "mail to ..."); the debug log
   // when empty. Called with the service's lock held: it must not call back into the service.
   std::function<void(const std::string&)> log;
@@ -273,7 +292,11 @@ class ConferenceService {
     std::deque<Member> offline;  // most recent departure first
     std::set<std::string> mutedByConference;
     bool lively = false;
+    bool crowd = false;  // the large conference: its churn is LargeConference's
     double nextChurn = 0;
+    std::size_t maxOnline = kMaxOnline;
+    std::size_t maxOffline = kMaxOffline;  // the left list keeps the latest this many
+    std::size_t maxStays = kMaxStays;
     std::vector<Contact> contacts;
     std::deque<Stay> stays;
   };
@@ -308,7 +331,13 @@ class ConferenceService {
     int failures = 0;
   };
 
+  static constexpr std::size_t kMaxOnline = 300;
+  static constexpr std::size_t kMaxOffline = 30;
+  static constexpr std::size_t kMaxStays = 10000;
+
   void loadDemoData();
+  void loadLargeConference();
+  void runCrowdChurn(Conference& conference, double at);
   void advance();  // applies every timed change due by now; mutex_ held
   void startConference(Conference& conference, double at);
   void finishConference(Conference& conference, double at);

@@ -18,15 +18,16 @@ class HttpServer;
 //   GET  /confmobilegw/ios/help.htm     help page
 //   GET  /confmobilegw/ios/private.html privacy page
 //   any  /probe                         204, for connectivity probes
-// Requests are read under a deadline by one thread and answered by a pool of worker threads
-// (HttpServer); the state lives in one ConferenceService.
+// A pool of threads reads the requests under a deadline and answers them (HttpServer, on
+// libmicrohttpd); the state lives in one ConferenceService.
 class GatewayServer {
  public:
   struct Options {
     ServiceOptions service;
     // The PEM RSA private key; empty for "private_key.pem" in the resources.
     std::filesystem::path privateKeyFile;
-    // Worker threads answering requests.
+    // Threads reading and answering requests, each polling many connections (at most twice
+    // the processor cores are started).
     int threads = 64;
     // Open connections at most; more are answered 503 at once.
     std::size_t maxConnections = 512;

@@ -1,16 +1,15 @@
 #include "HttpServer.h"
 
-#include <fcntl.h>
+#include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -21,16 +20,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kListenBacklog = 512;
-constexpr auto kLinger = std::chrono::seconds(1);  // reading what follows a refusal
-constexpr auto kStopGrace = std::chrono::milliseconds(900);
+constexpr auto kStopGrace = std::chrono::milliseconds(900);  // for replies already being sent
+constexpr std::size_t kMaxHead = 16 << 10;
+// Connections come and go without waking the watchdog (that would cost a wake-up per
+// request); it looks at least this often, so a deadline is kept to within this.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(200);
 
 Clock::duration seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-}
-
-int millisUntil(Clock::time_point t, Clock::time_point now) {
-  if (t <= now) return 0;
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t - now).count()) + 1;
 }
 
 std::string lower(std::string_view s) {
@@ -39,62 +36,163 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
+// The value of a Content-Length header the library has accepted, saturating.
+std::size_t declaredLength(std::string_view digits) {
+  std::size_t value = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') continue;
+    if (value > (SIZE_MAX - 9) / 10) return SIZE_MAX;
+    value = value * 10 + static_cast<std::size_t>(ch - '0');
+  }
+  return value;
 }
 
-// A best-effort write of a short text that must not block the reading thread.
+// A best-effort write of a short text that must not block the calling thread.
 void sendNow(int fd, std::string_view text) { (void)::send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL); }
 
 }  // namespace
 
+// One TCP connection, from the library's "started" to its "closed" notice. The socket stays
+// open (and fd valid) until after "closed", which takes the server's mutex, so the watchdog
+// may use fd while it holds that mutex.
 struct HttpServer::Connection {
-  int fd;
+  int fd = -1;
   Clock::time_point deadline;
-  std::string data;
-  std::size_t headEnd = 0;  // where the body starts, once the head has arrived
-  std::size_t contentLength = 0;
-  bool lingering = false;  // answered; reads and drops the rest until the peer closes
+  bool refused = false;   // past the cap: answered 503 and shut
+  bool answered = false;  // the request is whole; the deadline is now the reply's
+  bool cut = false;       // shut by the watchdog or by stop()
+};
+
+// One request as it arrives.
+struct HttpServer::Exchange {
   Request request;
+  bool tooLarge = false;
+};
+
+// The library's C callbacks, with access to the server's insides.
+class HttpServer::Callbacks {
+ public:
+  static void notifyConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                               MHD_ConnectionNotificationCode code) {
+    auto& server = *static_cast<HttpServer*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      auto c = std::make_unique<Connection>();
+      const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      c->fd = info ? info->connect_fd : -1;
+      c->deadline = Clock::now() + seconds(server.limits_.readSeconds);
+      std::lock_guard lock(server.mutex_);
+      if (server.stopping_ || server.admitted_ >= server.limits_.maxConnections) {
+        if (!server.stopping_)
+          sendNow(c->fd, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        ::shutdown(c->fd, SHUT_RDWR);
+        c->refused = c->cut = true;
+      } else {
+        ++server.admitted_;
+      }
+      *socketContext = c.get();
+      server.open_.insert(c.release());
+    } else if (auto* c = static_cast<Connection*>(*socketContext)) {
+      std::lock_guard lock(server.mutex_);
+      server.open_.erase(c);
+      if (!c->refused) --server.admitted_;
+      delete c;
+      *socketContext = nullptr;
+      if (server.stopping_) server.changed_.notify_all();  // stop() waits for the last
+    }
+  }
+
+  static MHD_Result collectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    static_cast<Request*>(cls)->headers[lower(key)] = value ? value : "";
+    return MHD_YES;
+  }
+
+  static MHD_Result access(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                           const char* uploadData, size_t* uploadSize, void** requestContext) {
+    auto& server = *static_cast<HttpServer*>(cls);
+    auto* exchange = static_cast<Exchange*>(*requestContext);
+    if (!exchange) {
+      exchange = new Exchange;
+      *requestContext = exchange;
+      exchange->request.method = method;
+      exchange->request.path = url;
+      MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &exchange->request);
+      // A declared body over the cap is refused at once when the client waits for leave to
+      // send it; otherwise it is read and dropped first, since a reply to a client still
+      // sending would be lost to the reset when the connection closes.
+      const auto& headers = exchange->request.headers;
+      if (auto length = headers.find("content-length");
+          length != headers.end() && declaredLength(length->second) > server.limits_.maxBody) {
+        exchange->tooLarge = true;
+        if (auto expect = headers.find("expect"); expect != headers.end() && lower(expect->second) == "100-continue")
+          return reply(connection, exchange->request, refusal(413));
+      }
+      return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+      if (!exchange->tooLarge && exchange->request.body.size() + *uploadSize <= server.limits_.maxBody) {
+        exchange->request.body.append(uploadData, *uploadSize);
+      } else {
+        exchange->tooLarge = true;  // a chunked body past the cap
+        exchange->request.body.clear();
+      }
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+
+    // The request is whole: from now on the connection has the reply's deadline.
+    if (auto* c = socketOf(connection)) {
+      std::lock_guard lock(server.mutex_);
+      if (c->cut) return MHD_NO;
+      c->answered = true;
+      c->deadline = Clock::now() + seconds(server.limits_.writeSeconds);
+    }
+    if (exchange->tooLarge) return reply(connection, exchange->request, refusal(413));
+    Response response;
+    try {
+      server.handler_(exchange->request, response);
+    } catch (...) {
+      response = refusal(500);
+    }
+    return reply(connection, exchange->request, response);
+  }
+
+  static void completed(void*, MHD_Connection*, void** requestContext, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*requestContext);
+    *requestContext = nullptr;
+  }
+
+ private:
+  static Connection* socketOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Connection*>(info->socket_context) : nullptr;
+  }
+
+  static Response refusal(int status) {
+    Response response;
+    response.status = status;
+    return response;
+  }
+
+  static MHD_Result reply(MHD_Connection* connection, const Request& request, const Response& response) {
+    const bool head = request.method == "HEAD";
+    MHD_Response* r = MHD_create_response_from_buffer(head ? 0 : response.body.size(),
+                                                      const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!r) return MHD_NO;
+    if (!response.contentType.empty()) MHD_add_response_header(r, "Content-Type", response.contentType.c_str());
+    for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
+    MHD_add_response_header(r, "Connection", "close");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
+    MHD_destroy_response(r);
+    return queued;
+  }
 };
 
 HttpServer::HttpServer(Handler handler, Limits limits) : handler_(std::move(handler)), limits_(limits) {}
 
 HttpServer::~HttpServer() { stop(); }
 
-std::string HttpServer::status(int code) {
-  switch (code) {
-    case 200:
-      return "200 OK";
-    case 204:
-      return "204 No Content";
-    case 400:
-      return "400 Bad Request";
-    case 404:
-      return "404 Not Found";
-    case 405:
-      return "405 Method Not Allowed";
-    case 408:
-      return "408 Request Timeout";
-    case 411:
-      return "411 Length Required";
-    case 413:
-      return "413 Payload Too Large";
-    case 431:
-      return "431 Request Header Fields Too Large";
-    case 500:
-      return "500 Internal Server Error";
-    case 503:
-      return "503 Service Unavailable";
-    default:
-      return std::to_string(code) + " Status";
-  }
-}
-
 int HttpServer::listen(const std::string& host, int port) {
-  if (listenFd_ >= 0) return 0;
+  if (daemon_) return 0;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -119,218 +217,82 @@ int HttpServer::listen(const std::string& host, int port) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
   const int boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
                                                     : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-  int wake[2];
-  if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  // Each thread polls many connections and a handler waits on nothing but the processor, so
+  // threads past twice the cores only wake together on every new connection and contend.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = std::min(static_cast<unsigned>(std::max(1, limits_.workers)), 2 * cores);
+  // The library's own cap is split between its threads and closes silently; it only backs
+  // ours (answered 503), so it leaves each thread room.
+  const unsigned libraryCap = static_cast<unsigned>(limits_.maxConnections * 2) + threads * 8;
+  // Its idle timeout only backs the watchdog's deadlines.
+  const unsigned idleSeconds =
+      static_cast<unsigned>(std::ceil(std::max(limits_.readSeconds, limits_.writeSeconds))) + 1;
+  daemon_ = MHD_start_daemon(
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | MHD_USE_ITC | MHD_USE_SUPPRESS_DATE_NO_CLOCK, 0,
+      nullptr, nullptr, &Callbacks::access, this, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE, threads,
+      MHD_OPTION_CONNECTION_LIMIT, libraryCap, MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(kMaxHead * 2), MHD_OPTION_NOTIFY_CONNECTION,
+      &Callbacks::notifyConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::completed, this, MHD_OPTION_END);
+  if (!daemon_) {
     ::close(fd);
     return 0;
   }
   listenFd_ = fd;
-  wakeRead_ = wake[0];
-  wakeWrite_ = wake[1];
-  stopping_ = false;
-  reader_ = std::thread([this] { readLoop(); });
-  for (int i = 0; i < std::max(1, limits_.workers); ++i) workers_.emplace_back([this] { workLoop(); });
+  watchdog_ = std::thread([this] { watch(); });
   return boundPort;
 }
 
-void HttpServer::stop() {
-  if (listenFd_ < 0) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    stopAt_ = Clock::now();
-  }
-  ready_.notify_all();
-  if (::write(wakeWrite_, "x", 1) < 0) {
-    // the reader also wakes within a second by itself
-  }
-  reader_.join();
-  for (auto& worker : workers_) worker.join();
-  workers_.clear();
-  for (const Job& job : jobs_) ::close(job.fd);
-  jobs_.clear();
-  ::close(listenFd_);
-  ::close(wakeRead_);
-  ::close(wakeWrite_);
-  listenFd_ = wakeRead_ = wakeWrite_ = -1;
+void HttpServer::cut(Connection& c, bool tellTimeout) {
+  if (tellTimeout) sendNow(c.fd, "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  ::shutdown(c.fd, SHUT_RDWR);  // the library sees the end and closes the connection
+  c.cut = true;
 }
 
-void HttpServer::readLoop() {
-  std::vector<std::unique_ptr<Connection>> open;
-  std::vector<pollfd> fds;
+void HttpServer::watch() {
+  std::unique_lock lock(mutex_);
   while (!stopping_) {
-    fds.clear();
-    fds.push_back({wakeRead_, POLLIN, 0});
-    fds.push_back({listenFd_, POLLIN, 0});
-    Clock::time_point now = Clock::now();
-    int timeout = 1000;
-    for (const auto& c : open) {
-      fds.push_back({c->fd, POLLIN, 0});
-      timeout = std::min(timeout, millisUntil(c->deadline, now));
-    }
-    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
-    if (stopping_) break;
-    if (fds[0].revents) {
-      char drain[64];
-      while (::read(wakeRead_, drain, sizeof drain) > 0) {
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = now + kWatchPeriod;
+    for (Connection* c : open_) {
+      if (c->cut) continue;
+      if (c->deadline <= now) {
+        cut(*c, !c->answered);
+      } else {
+        next = std::min(next, c->deadline);
       }
     }
-
-    now = Clock::now();
-    std::size_t slot = 2;
-    for (auto it = open.begin(); it != open.end(); ++slot) {
-      Connection& c = **it;
-      bool done = false;
-      if (fds[slot].revents) {
-        char buffer[16384];
-        const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
-        if (got > 0) {
-          if (!c.lingering) {
-            c.data.append(buffer, static_cast<std::size_t>(got));
-            done = advance(c);
-          }
-        } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-          ::close(c.fd);
-          done = true;
-        }
-      }
-      if (!done && now >= c.deadline) {
-        if (!c.lingering)
-          sendNow(c.fd, "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        ::close(c.fd);
-        done = true;
-      }
-      it = done ? open.erase(it) : it + 1;
-    }
-
-    if (fds[1].revents & POLLIN) {
-      for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) break;
-        if (open.size() + working_ >= limits_.maxConnections) {
-          sendNow(fd, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-          ::close(fd);
-          continue;
-        }
-        auto c = std::make_unique<Connection>();
-        c->fd = fd;
-        c->deadline = now + seconds(limits_.readSeconds);
-        open.push_back(std::move(c));
-      }
-    }
+    changed_.wait_until(lock, next);
   }
-  for (const auto& c : open) ::close(c->fd);
 }
 
-bool HttpServer::advance(Connection& c) {
-  // A refusal is answered at once; the connection then lingers to read what the client
-  // is still sending, so that the answer is not lost to a reset.
-  auto refuse = [&](int code) {
-    sendNow(c.fd, "HTTP/1.1 " + status(code) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    ::shutdown(c.fd, SHUT_WR);
-    c.lingering = true;
-    c.data.clear();
-    c.deadline = std::min(c.deadline, Clock::now() + kLinger);
-    return false;
-  };
-
-  if (c.headEnd == 0) {
-    const std::size_t end = c.data.find("\r\n\r\n");
-    if (end == std::string::npos) return c.data.size() > limits_.maxHead ? refuse(431) : false;
-    if (end + 4 > limits_.maxHead) return refuse(431);
-    c.headEnd = end + 4;
-    const std::string_view head(c.data.data(), end);
-    const std::size_t lineEnd = std::min(head.find("\r\n"), head.size());
-    const std::string_view line = head.substr(0, lineEnd);
-    const std::size_t sp1 = line.find(' '), sp2 = line.rfind(' ');
-    if (sp1 == std::string_view::npos || sp2 <= sp1 || line.substr(sp2 + 1).rfind("HTTP/1.", 0) != 0) {
-      return refuse(400);
-    }
-    c.request.method = std::string(line.substr(0, sp1));
-    const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-    c.request.path = std::string(target.substr(0, target.find('?')));
-    std::size_t at = lineEnd;
-    while (at < head.size()) {
-      at += 2;
-      const std::size_t next = std::min(head.find("\r\n", at), head.size());
-      const std::string_view field = head.substr(at, next - at);
-      const std::size_t colon = field.find(':');
-      if (colon == std::string_view::npos) return refuse(400);
-      c.request.headers[lower(trim(field.substr(0, colon)))] = std::string(trim(field.substr(colon + 1)));
-      at = next;
-    }
-    if (c.request.headers.count("transfer-encoding")) return refuse(411);
-    if (auto length = c.request.headers.find("content-length"); length != c.request.headers.end()) {
-      const std::string& digits = length->second;
-      if (digits.empty() || digits.size() > 12 ||
-          !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-        return refuse(400);
-      }
-      c.contentLength = std::stoull(digits);
-    }
-    if (c.contentLength > limits_.maxBody) return refuse(413);
-    if (lower(c.request.headers["expect"]) == "100-continue" && c.data.size() - c.headEnd < c.contentLength)
-      sendNow(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
-  }
-  if (c.data.size() - c.headEnd < c.contentLength) return false;
-
-  c.request.body = c.data.substr(c.headEnd, c.contentLength);
-  ++working_;
+void HttpServer::stop() {
+  if (!daemon_) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{c.fd, std::move(c.request)});
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
   }
-  ready_.notify_one();
-  return true;
-}
-
-void HttpServer::workLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;  // stop() closes what is still queued
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    Response response;
-    try {
-      handler_(job.request, response);
-    } catch (...) {
-      response = Response{};
-      response.status = 500;
-    }
-    if (job.request.method == "HEAD") response.body.clear();
-    finish(job.fd, response);
-    --working_;
+  watchdog_.join();
+  // No new connections; the listening socket is ours to close.
+  const MHD_socket quiesced = MHD_quiesce_daemon(daemon_);
+  if (quiesced != MHD_INVALID_SOCKET) ::close(quiesced);
+  listenFd_ = -1;
+  {
+    // Clients still sending are dropped at once; replies being made or sent get a moment.
+    std::unique_lock lock(mutex_);
+    for (Connection* c : open_)
+      if (!c->cut && !c->answered) cut(*c, false);
+    changed_.wait_for(lock, kStopGrace, [this] {
+      return std::none_of(open_.begin(), open_.end(), [](const Connection* c) { return !c->cut; });
+    });
   }
-}
-
-void HttpServer::finish(int fd, const Response& response) {
-  std::string text = "HTTP/1.1 " + status(response.status) + "\r\n";
-  if (!response.contentType.empty()) text += "Content-Type: " + response.contentType + "\r\n";
-  for (const auto& [name, value] : response.headers) text += name + ": " + value + "\r\n";
-  text += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-  text += response.body;
-
-  const Clock::time_point deadline = Clock::now() + seconds(limits_.writeSeconds);
-  std::size_t sent = 0;
-  while (sent < text.size()) {
-    const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-    Clock::time_point now = Clock::now(), until = deadline;
-    if (stopping_) until = std::min(until, stopAt_.load() + kStopGrace);
-    if (now >= until) break;
-    pollfd writable{fd, POLLOUT, 0};
-    ::poll(&writable, 1, std::min(100, millisUntil(until, now)));
-  }
-  ::close(fd);
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
 }
 
 }  // namespace dialbridge::sim

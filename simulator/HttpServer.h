@@ -1,23 +1,25 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+struct MHD_Daemon;
+
 namespace dialbridge::sim {
 
-// A small HTTP/1.1 server that no client can hold up: one thread reads every connection's
-// request under a deadline for the whole request (not per byte), a fixed pool of workers
-// runs the handler and writes the reply under a deadline, open connections are capped,
-// and stop() returns within a second whatever the clients do. One request per connection.
+// An HTTP/1.1 server on libmicrohttpd that no client can hold up: a pool of threads reads
+// every connection without blocking and runs the handler once a request is whole; each
+// request has one deadline for all of it (not per byte, HTTP 408 when it passes), a reply
+// one deadline to be taken, open connections are capped (HTTP 503 past the cap), and stop()
+// returns within a second whatever the clients do. One request per connection.
 //
 // Use: construct with a handler, listen(host, port), stop() (or destroy).
 class HttpServer {
@@ -59,30 +61,23 @@ class HttpServer {
 
  private:
   struct Connection;
-  struct Job {
-    int fd;
-    Request request;
-  };
+  struct Exchange;
+  class Callbacks;
 
-  void readLoop();
-  void workLoop();
-  // Parses what a connection has received; true when its request is complete or answered.
-  bool advance(Connection& c);
-  void finish(int fd, const Response& response);
-  static std::string status(int code);
+  void watch();
+  // Shuts a connection the watchdog gives up on; 408 first when its request is not whole.
+  static void cut(Connection& c, bool tellTimeout);
 
   Handler handler_;
   Limits limits_;
+  MHD_Daemon* daemon_ = nullptr;
   int listenFd_ = -1;
-  int wakeRead_ = -1, wakeWrite_ = -1;
-  std::atomic<bool> stopping_{false};
-  std::atomic<std::chrono::steady_clock::time_point> stopAt_{};
-  std::atomic<std::size_t> working_{0};  // requests handed to the workers, not yet answered
-  std::thread reader_;
-  std::vector<std::thread> workers_;
+  bool stopping_ = false;       // guarded by mutex_
+  std::set<Connection*> open_;  // guarded by mutex_
+  std::size_t admitted_ = 0;    // open and within the cap; guarded by mutex_
   std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Job> jobs_;
+  std::condition_variable changed_;  // stopping, and then each connection closed
+  std::thread watchdog_;
 };
 
 }  // namespace dialbridge::sim

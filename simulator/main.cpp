@@ -13,12 +13,15 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: dialbridge-gateway [--port N] [--listen ADDR] [--private-key FILE] [--seed N] [--quiet-demo]\n"
-         "                          [--verbose]\n"
+         "                          [--large-conference CODE:MEMBERS:CHURN] [--verbose]\n"
          "  --port N            port to serve on (default 8080; 0 picks a free one)\n"
          "  --listen ADDR       address to bind (default 127.0.0.1, loopback only)\n"
          "  --private-key FILE  the gateway's RSA private key (default: private_key.pem in the resources)\n"
          "  --seed N            fixed random seed (codes, passwords, members coming and going)\n"
          "  --quiet-demo        members of the demo conference do not come and go on their own\n"
+         "  --large-conference CODE:MEMBERS:CHURN\n"
+         "                      also run conference CODE with MEMBERS members (up to 20000, and a quarter as\n"
+         "                      many who left); every 5 s CHURN of them leave and as many join\n"
          "  --verbose           debug log on stderr\n";
 }
 
@@ -66,6 +69,14 @@ int main(int argc, char** argv) {
       options.service.seed = static_cast<unsigned>(number);
     } else if (arg == "--quiet-demo") {
       options.service.churnInterval = 0;
+    } else if (arg == "--large-conference") {
+      std::string error;
+      auto large = dialbridge::sim::LargeConference::parse(value(), error);
+      if (!large) {
+        std::cerr << "--large-conference: " << error << "\n";
+        return 2;
+      }
+      options.service.largeConference = *large;
     } else if (arg == "--verbose") {
       dialbridge::Log::setVerbose(true);
     } else if (arg == "--help" || arg == "-h") {

@@ -1,7 +1,9 @@
 // The simulated gateway under clients that misbehave: how long a normal request waits while
 // others trickle, idle or post costly 1 MiB bodies, and how long stop() takes meanwhile.
 // Targets: a normal request within a second (the client's short timeout is 5 s), a 1 MiB
-// request answered or refused within 100 ms, stop within a second.
+// request answered or refused within 100 ms, stop within a second; and the state poll of a
+// conference of 3,000 or 10,000 members (with a quarter as many who left) within the app's
+// 5-second poll, well under a second.
 // Usage: build/bench/simulator/gateway_server_bench
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -16,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Json.h"
+#include "simulator/GatewayCrypto.h"
 #include "simulator/GatewayServer.h"
+#include "simulator/ShanghaiTime.h"
 
 namespace dialbridge::sim {
 namespace {
@@ -36,7 +41,7 @@ int connectTo(int port) {
 }
 
 // Posts body the way the client does and waits for the whole reply; seconds taken.
-double post(int port, const std::string& body) {
+double post(int port, const std::string& body, std::string* reply = nullptr) {
   const auto start = Clock::now();
   const int fd = connectTo(port);
   const std::string request =
@@ -48,9 +53,9 @@ double post(int port, const std::string& body) {
     if (n <= 0) break;
     sent += static_cast<std::size_t>(n);
   }
-  char buffer[4096];
-  while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-  }
+  char buffer[65536];
+  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    if (reply) reply->append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -147,6 +152,35 @@ void BM_RequestWhile64CostlyRequests(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RequestWhile64CostlyRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string stateRequest(const std::string& conferenceId) {
+  const std::string command = "Command_TORVAN_QueryConfRealtimeInfo";
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string timestamp = ShanghaiTime::compact(now);
+  return Json{{"sender", "TORVAN_MOBILEAPP"},
+              {"command", command},
+              {"conferenceId", conferenceId},
+              {"timestamp", timestamp},
+              {"serialId", "S1"},
+              {"verifyData", GatewayCrypto::signature("TORVAN_MOBILEAPP", command, timestamp, "S1")}}
+      .dump();
+}
+
+// One poll of a large conference's state, as the app's live control makes it every 5 s.
+void BM_LargeConferenceStatePoll(benchmark::State& state) {
+  GatewayServer::Options options = quiet();
+  options.service.largeConference = {"90001", static_cast<int>(state.range(0)), 50};
+  GatewayServer server(options);
+  const int port = server.start(0);
+  std::string reply;
+  for (auto _ : state) {
+    reply.clear();
+    state.SetIterationTime(post(port, stateRequest("90001"), &reply));
+  }
+  if (reply.find("\"result\":\"000\"") == std::string::npos) state.SkipWithError("the state was not answered");
+  state.counters["bytes"] = static_cast<double>(reply.size());
+}
+BENCHMARK(BM_LargeConferenceStatePoll)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dialbridge::sim

@@ -48,6 +48,20 @@ ApplicationWindow {
         }
     }
 
+    // A focused control that goes away (hidden, or its screen gone) leaves the focus on the
+    // window itself: the top screen puts it on its first control again.
+    onActiveFocusItemChanged: keepFocus.restart()
+    Timer {
+        id: keepFocus
+        interval: 0
+        onTriggered: {
+            const current = window.activeFocusItem
+            const page = stack.currentItem as ScreenPage
+            if (page && (current === null || current === window.contentItem || current === stack || current === page))
+                page.takeFocus()
+        }
+    }
+
     Connections {
         target: Navigation
         function onStackChanged(kind, transition, duration) {

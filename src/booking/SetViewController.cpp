@@ -1,5 +1,7 @@
 #include "booking/SetViewController.h"
 
+#include <initializer_list>
+
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
 #include "app/ServiceConstants.h"
@@ -162,6 +164,20 @@ void SetViewController::push(std::shared_ptr<ViewController> screen) {
 
 // --- sheets --------------------------------------------------------------------------------
 
+namespace {
+
+// The place of value among the choices; -1 when it is none of them.
+int indexOf(std::initializer_list<const char*> choices, const std::string& value) {
+  int index = 0;
+  for (const char* choice : choices) {
+    if (value == choice) return index;
+    ++index;
+  }
+  return -1;
+}
+
+}  // namespace
+
 void SetViewController::showIntervalSheet() {
   vSheetView.hidden = false;
   Analytics::shared().event(events::kRefreshFrequency);
@@ -171,6 +187,8 @@ void SetViewController::showIntervalSheet() {
                                    dispatch([this, tag, index] { sheetAnswered(tag, index); });
                                  }));
   sheet->setTag(kSheetInterval);
+  sheet->setCheckedIndex(
+      indexOf({"5s", "10s", "20s"}, SettingsStore::standard().get(settings::kUpdateTime).value_or(kDefaultInterval)));
   sheet->show();
 }
 
@@ -183,6 +201,8 @@ void SetViewController::showLanguageSheet() {
                                    dispatch([this, tag, index] { sheetAnswered(tag, index); });
                                  }));
   sheet->setTag(kSheetLanguage);
+  sheet->setCheckedIndex(indexOf({"default", "zh-Hans", "en"},
+                                 SettingsStore::standard().get(settings::kLocalLanguage).value_or("default")));
   sheet->show();
 }
 

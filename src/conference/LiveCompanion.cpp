@@ -21,9 +21,15 @@ LiveCompanion::~LiveCompanion() { cancelTimers(); }
 
 void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
   if (ledger_ && ledger_->record(roster, now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
-  if (polled_ && alerts_ && !ApplicationState::isActive()) {
-    const std::string text = alertText(RosterDiff::between(last_, roster), nameOf_);
-    if (!text.empty()) Notifier::shared().notify(formatText(localized("live_alert_title"), {code_}), text);
+  if (polled_ && alerts_) {
+    const std::vector<RosterChange> changes = RosterDiff::between(last_, roster);
+    if (!ApplicationState::isActive()) {
+      const std::string text = alertText(changes, nameOf_);
+      if (!text.empty()) Notifier::shared().notify(formatText(localized("live_alert_title"), {code_}), text);
+    } else if (std::string text = announcementText(changes, nameOf_); !text.empty()) {
+      announcement_ = std::move(text);
+      ++announcements_;
+    }
   }
   last_ = roster;
   polled_ = true;
@@ -55,6 +61,30 @@ std::string LiveCompanion::alertText(const std::vector<RosterChange>& changes, c
   if (!left.empty()) parts.push_back(formatText(localized("live_alert_n_left"), {std::to_string(left.size())}));
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : localized("live_alert_separator")) + part;
+  return text;
+}
+
+std::string LiveCompanion::announcementText(const std::vector<RosterChange>& changes, const NameOf& nameOf) {
+  std::vector<std::string> joined, left;
+  for (const RosterChange& change : changes) {
+    const bool leaving = change.kind == RosterChange::Kind::kLeft;
+    if (!leaving && change.kind != RosterChange::Kind::kJoined && change.kind != RosterChange::Kind::kRejoined)
+      continue;
+    std::string shown = nameOf ? nameOf(change.member) : change.member.strUserName;
+    (leaving ? left : joined).push_back(shown.empty() ? change.member.strTelephone : std::move(shown));
+  }
+  const std::string separator = localized("live_announce_names_separator");
+  auto part = [&](const char* key, const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kAnnouncedNames; ++i) list += (i ? separator : "") + names[i];
+    if (names.size() > kAnnouncedNames) list += separator + "…";
+    return formatText(localized(key), {std::to_string(names.size()), list});
+  };
+  std::string text;
+  if (!joined.empty()) text = part(localizationKey("live_announce_joined"), joined);
+  if (!left.empty())
+    text +=
+        (text.empty() ? "" : localized("live_announce_separator")) + part(localizationKey("live_announce_left"), left);
   return text;
 }
 

@@ -14,8 +14,9 @@ namespace dialbridge {
 
 // What live control adds to the gateway's view of a conference, each switchable in the
 // settings: the attendance ledger, a desktop notification summarising who joined or left
-// (only while the window is in the background), and the warning before a booked
-// conference's end time. Main thread only.
+// while the window is in the background (an announcement for a screen reader with the names
+// while it is in front), and the warning before a booked conference's end time. Main thread
+// only.
 class LiveCompanion {
  public:
   // Posted on the default NotificationCenter when a ledger line was written.
@@ -43,9 +44,19 @@ class LiveCompanion {
 
   const AttendanceLedger* ledger() const { return ledger_.get(); }
 
+  // The joins and leaves of the last poll that changed something while the window was in
+  // front ("2 joined: Li Na, David Chen; 1 left: Wang Fang"); announcementCount() goes up by
+  // one with each such poll, so the same text twice is told twice.
+  const std::string& announcement() const { return announcement_; }
+  unsigned announcementCount() const { return announcements_; }
+  // At most this many names per kind, then "…".
+  static constexpr std::size_t kAnnouncedNames = 5;
+
   // The notification's body for one poll's changes ("Li Na joined", "3 joined, 1 left");
   // "" when nothing worth telling (renames only).
   static std::string alertText(const std::vector<RosterChange>& changes, const NameOf& nameOf);
+  // The announcement for one poll's changes; "" when nothing joined or left.
+  static std::string announcementText(const std::vector<RosterChange>& changes, const NameOf& nameOf);
 
  private:
   void showWarning(const char* key);
@@ -60,6 +71,8 @@ class LiveCompanion {
   bool polled_ = false;
   std::optional<double> end_;
   std::string warning_;
+  std::string announcement_;
+  unsigned announcements_ = 0;
   TimerId soonTimer_ = 0;
   TimerId overTimer_ = 0;
 };

@@ -121,6 +121,7 @@ void MeetListController::back() {
                                     });
                                   }));
   question->setTag(kAlertLeave);
+  question->setCancelPreferred(true);
   question->show();
 }
 

@@ -119,6 +119,11 @@ MeetingController::MeetingController() {
   publish("btAccountAddress", btAccountAddress);
   publish("btAttendance", btAttendance);
   publish("lbEndWarning", lbEndWarning);
+  publish("lbBulk", lbBulk);
+  publish("vUndo", vUndo);
+  publish("lbUndo", lbUndo);
+  publish("btUndo", btUndo);
+  publish("lbAnnounce", lbAnnounce);
   publishTable("tbOnline", tbOnline, this);
   publishTable("tbOffline", tbOffline, this);
 
@@ -135,8 +140,13 @@ MeetingController::MeetingController() {
   publishAction("endMeeting:", [this] { endMeeting(); });
   publishAction("back:", [this] { back(); });
   publishAction("openAttendance:", [this] { openAttendance(); });
+  publishAction("bulkMembers:", [this](int code, const Record& argument) { bulkMembers(code, argument); });
+  publishAction("callBack:", [this] { callBack(); });
 
   lbEndWarning.hidden = true;
+  lbBulk.hidden = true;
+  vUndo.hidden = true;
+  lbAnnounce.hidden = true;
   btLock.tag = kButtonLock;
   btNotice.tag = kButtonPrompt;
   btRecord.tag = kButtonRecord;
@@ -177,6 +187,7 @@ void MeetingController::viewDidLoad() {
   setTitle(strCode);
   tfInput.placeholder = localized("meeting_input");
   btEnd.title = localized("other_end");
+  btUndo.title = localized("meeting_call_back");
   changeBtStatus();
   realTimeModel_.conferenceId = strCode;
   endConfModel_.conferenceId = strCode;
@@ -320,12 +331,37 @@ void MeetingController::measureNames() {
   nameHeights_.endPoll();
 }
 
+namespace {
+
+// A member's time of day as "HH:mm" in the machine's zone; the text as sent when it does not parse.
+std::string shownTime(const std::string& timeOfDay, double now) {
+  if (auto instant = ConferenceTime::memberTime(timeOfDay, now))
+    return ConferenceTime::toLocal(*instant, true).substr(11, 5);
+  return timeOfDay;
+}
+
+// Seconds from one time of day to a later one (across midnight when it comes earlier); -1
+// when either does not parse.
+double secondsBetween(const std::optional<double>& from, const std::optional<double>& to) {
+  if (!from || !to) return -1;
+  double seconds = *to - *from;
+  if (seconds < 0) seconds += 86400;
+  return seconds;
+}
+
+std::string durationText(double seconds) {
+  if (seconds < 0) return {};
+  const long minutes = static_cast<long>(seconds / 60);
+  if (minutes < 60) return formatText(localized("meeting_minutes"), {std::to_string(minutes)});
+  std::string rest = std::to_string(minutes % 60);
+  if (rest.size() < 2) rest.insert(0, "0");
+  return formatText(localized("meeting_hours_minutes"), {std::to_string(minutes / 60), rest});
+}
+
+}  // namespace
+
 std::string MeetingController::timeText(const char* labelKey, const std::string& timeOfDay) const {
-  std::string shown = timeOfDay;
-  if (auto instant = ConferenceTime::memberTime(timeOfDay, MainLoop::main().now())) {
-    shown = ConferenceTime::toLocal(*instant, true).substr(11, 5);
-  }
-  return formatText("%@：%@", {localized(labelKey), shown});
+  return formatText("%@：%@", {localized(labelKey), shownTime(timeOfDay, MainLoop::main().now())});
 }
 
 Record MeetingController::rowContent(const TableView& table, int, int row) const {
@@ -333,7 +369,10 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   if (row < 0 || row >= static_cast<int>(list.size())) return Record::object();
   const OnlineUserInfo& member = list[static_cast<std::size_t>(row)];
   const std::string key = RosterDiff::keyOf(member);
+  const double now = MainLoop::main().now();
+  const auto joinedAt = ConferenceTime::memberTime(member.strJoinDateTime, now);
   Record record{{"userId", key},
+                {"displayName", shownName(member)},
                 {"telephone", member.strTelephone},
                 {"expanded", expanded(table) == key},
                 {"chairperson", member.intRight == 1},
@@ -341,6 +380,11 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   if (&table == &tbOffline) {
     record["name"] = shownName(member);
     record["time"] = timeText(localizationKey("meeting_label0"), member.strLeftTime);
+    record["left"] = shownTime(member.strLeftTime, now);
+    record["leftAt"] = member.strLeftTime;
+    const double seconds = secondsBetween(joinedAt, ConferenceTime::memberTime(member.strLeftTime, now));
+    record["seconds"] = seconds;
+    record["duration"] = durationText(seconds);
     record["actions"] = Record::array(
         {Record{{"action", "callOffLineUser:"}, {"title", localized("meeting_btn_control4")}, {"tag", row}}});
     return record;
@@ -348,6 +392,13 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   const SpeakingState state = speakingState(member.itStatus);
   record["name"] = inCallName(member);
   record["time"] = timeText(localizationKey("meeting_label1"), member.strJoinDateTime);
+  record["state"] = localized(state.shownKey);
+  record["status"] = member.itStatus;
+  record["joined"] = shownTime(member.strJoinDateTime, now);
+  record["joinedAt"] = member.strJoinDateTime;
+  const double seconds = secondsBetween(joinedAt, now);
+  record["seconds"] = seconds;
+  record["duration"] = durationText(seconds);
   record["actions"] = Record::array(
       {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", row}},
        Record{{"action", "muteSomebody:"}, {"title", localized(state.firstKey)}, {"tag", state.firstCode * 1000 + row}},
@@ -391,7 +442,13 @@ void MeetingController::post(const std::string& body, long tag) {
 }
 
 void MeetingController::getTheConfInfo() {
-  if (closed_ || isSendingCommand_) return;
+  if (closed_) return;
+  if (isSendingCommand_) {
+    // A bulk action lets the poll go before its next command.
+    if (batch_.running()) pollOwed_ = true;
+    return;
+  }
+  pollOwed_ = false;
   realTimeModel_.conferenceId = strCode;
   realTimeModel_.action = std::string(ConfRealTimeModel::kDefault);
   realTimeModel_.command = std::string(ConfRealTimeModel::kQueryCommand);
@@ -437,7 +494,7 @@ bool MeetingController::canCallMembers() {
 
 void MeetingController::addPhone() {
   if (!canCallMembers()) return;
-  if (tfInput.text.size() <= 7) {
+  if (characterCount(tfInput.text) <= 7) {
     showNoticeWithKey(localizationKey("meeting_note4"));
     return;
   }
@@ -484,8 +541,14 @@ void MeetingController::finishSelecPhone(CloudAddressBookController&, const Pers
 void MeetingController::callPickedContacts() {
   isAddPhone_ = false;
   std::vector<PickedContact> picked = std::move(maAddPhones_);
-  maAddPhones_.clear();
-  if (!isStartConf_ || isSendingCommand_) return;
+  maAddPhones_ = {};
+  if (isSendingCommand_) {
+    // The host's choice waits for the reply instead of being lost.
+    maAddPhones_ = std::move(picked);
+    isAddPhone_ = true;
+    return;
+  }
+  if (!isStartConf_) return;
   if (isLock_) {
     showNoticeWithKey(localizationKey("meeting_note1"));
     return;
@@ -502,22 +565,31 @@ void MeetingController::kickSomebody(const Record& argument) {
   if (!isStartConf_ || isSendingCommand_) return;
   const OnlineUserInfo* member = memberWithKey(realTimeModel_.rpOnlineUsers, jsonText(argument, "userId").value_or(""));
   if (member == nullptr) return;
+  sendKick(*member, false);
+}
+
+void MeetingController::sendKick(const OnlineUserInfo& member, bool inBatch) {
+  kicking_ = calledAs(member);
   realTimeModel_.command = std::string(kKickMember);
   realTimeModel_.conferenceId = strCode;
-  realTimeModel_.userId = member->strUserID;
+  realTimeModel_.userId = member.strUserID;
   realTimeModel_.action = std::string(ConfRealTimeModel::kActionKickMember);
   realTimeModel_.rpresult = std::string();
   post(realTimeModel_.modelToJson(), kTagKick);
+  batchInFlight_ = inBatch;
 }
 
 void MeetingController::muteSomebody(int tag, const Record& argument) {
   if (!isStartConf_ || isSendingCommand_) return;
   const OnlineUserInfo* member = memberWithKey(realTimeModel_.rpOnlineUsers, jsonText(argument, "userId").value_or(""));
   if (member == nullptr) return;
-  const int code = tag / 1000;
+  sendSwitch(*member, tag / 1000);
+}
+
+void MeetingController::sendSwitch(const OnlineUserInfo& member, int code) {
   realTimeModel_.command = std::string(kControlMember);
   realTimeModel_.conferenceId = strCode;
-  realTimeModel_.userId = member->strUserID;
+  realTimeModel_.userId = member.strUserID;
   realTimeModel_.action = std::string(code == kCodeListen ? "listen" : code == kCodeTalk ? "talk" : "nonvote");
   realTimeModel_.rpresult = std::string();
   post(realTimeModel_.modelToJson(), kTagSwitchMember);
@@ -557,6 +629,7 @@ void MeetingController::back() {
                                     if (index == 1) dispatch([this] { leave(); });
                                   }));
   question->setTag(kAlertLeave);
+  question->setCancelPreferred(true);
   question->show();
 }
 
@@ -577,6 +650,8 @@ void MeetingController::leave() {
   request_.detach();
   endRequest_.detach();
   isSendingCommand_ = false;
+  batch_.clear();
+  batchInFlight_ = false;
   vIndicator.hidden = true;
   if (navigationController() != nullptr) navigationController()->pop();
 }
@@ -592,9 +667,13 @@ void MeetingController::requestFinished(HttpServiceRequest& request) {
       realTimeModel_.jsonToModel(request.responseString());
       if (tag == kTagPoll) {
         pollFinished();
+      } else if (batchInFlight_) {
+        batchInFlight_ = false;
+        batchAnswered(realTimeModel_.succeeded(), refusalReason());
       } else {
         commandFinished(tag);
       }
+      continueAfterReply();
     });
   } else if (endRequest_.is(request)) {
     dispatch([&] {
@@ -615,9 +694,16 @@ void MeetingController::requestFailed(HttpServiceRequest& request) {
       isSendingCommand_ = false;
     }
     operCode_ = 0;
-    if (!isEnd && request.tag() == kTagPoll && isShowError_) return;
-    isShowError_ = true;
-    showNoticeWithKey(localizationKey("home_note7"));
+    kicking_.reset();
+    if (batchInFlight_ && !isEnd) {
+      // The batch's summary tells it; the other members still get their turn.
+      batchInFlight_ = false;
+      batchAnswered(false, localized("meeting_bulk_failed"));
+    } else if (isEnd || request.tag() != kTagPoll || !isShowError_) {
+      isShowError_ = true;
+      showNoticeWithKey(localizationKey("home_note7"));
+    }
+    if (!isEnd) continueAfterReply();
   });
 }
 
@@ -635,6 +721,14 @@ void MeetingController::pollFinished() {
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
     companion_->pollSucceeded(Roster::of(realTimeModel_), MainLoop::main().now());
+    if (companion_->announcementCount() != announced_) {
+      announced_ = companion_->announcementCount();
+      lbAnnounce.text = companion_->announcement();
+      lbAnnounce.tag = static_cast<int>(announced_);
+    }
+    // An open row whose member went is closed, so the next tap opens a row again.
+    if (index_ && memberWithKey(realTimeModel_.rpOnlineUsers, *index_) == nullptr) index_.reset();
+    if (index1_ && memberWithKey(realTimeModel_.rpOfflineUsers, *index1_) == nullptr) index1_.reset();
     applyCallerNames();
     measureNames();
     changeBtStatus();
@@ -677,6 +771,8 @@ void MeetingController::commandFinished(long tag) {
                       : tag == kTagCommand && operCode_ == 0 ? localizationKey("meeting_note9")
                                                              : localizationKey("meeting_note7");
   if (tag == kTagCommand) operCode_ = 0;
+  if (tag == kTagKick && kicking_) showUndo({*kicking_});
+  kicking_.reset();
   showSuccess(title);
   after(kExtraPollSeconds, [this] { getTheConfInfo(); });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conference/LiveCompanion.h"
+#include "conference/MemberBatch.h"
 #include "conference/MemberNameHeights.h"
 #include "contacts/CallerNames.h"
 #include "contacts/CloudAddressBookController.h"
@@ -61,6 +62,9 @@ class MeetingController : public ViewController,
   static constexpr int kCodeNonvote = 103;
   static constexpr double kExtraPollSeconds = 1.0;
   static constexpr double kSuccessSeconds = 1.5;
+  static constexpr double kUndoSeconds = 6;            // the "call back" offer after a remove
+  static constexpr double kSummarySeconds = 8;         // a bulk action's summary stays this long
+  static constexpr std::size_t kMaxReasonBytes = 120;  // of a gateway's refusal text
 
   MeetingController();
   ~MeetingController() override;
@@ -118,6 +122,11 @@ class MeetingController : public ViewController,
   Button btAccountAddress;
   Button btAttendance;  // the attendance of this conference (hidden without the ledger)
   Label lbEndWarning;   // the booked end is near or past (hidden when not)
+  Label lbBulk;         // a bulk action's progress, then its summary (hidden when none)
+  View vUndo;           // after a remove: who was removed, offering to call them back
+  Label lbUndo;
+  Button btUndo;
+  Label lbAnnounce;  // the last joins and leaves told to a screen reader; tag counts them
   TableView tbOnline;
   TableView tbOffline;
 
@@ -183,6 +192,21 @@ class MeetingController : public ViewController,
   void applyCallerNames();
   void buildCallerNames();
   void openAttendance();
+  // Several members at once (MeetingControllerBulk.cpp).
+  void bulkMembers(int code, const Record& argument);
+  void sendNextInBatch();
+  // The reply (or failure) of the batch's command in flight.
+  void batchAnswered(bool ok, const std::string& reason);
+  void finishBatch();
+  std::string refusalReason() const;
+  void showUndo(std::vector<PickedContact> removed);
+  void hideUndo();
+  void callBack();
+  // Picked contacts and the batch's next command once nothing is out.
+  void continueAfterReply();
+  void sendKick(const OnlineUserInfo& member, bool inBatch);
+  void sendSwitch(const OnlineUserInfo& member, int code);
+  static PickedContact calledAs(const OnlineUserInfo& member);
 
   ConfRealTimeModel realTimeModel_;
   EndConfModel endConfModel_;
@@ -216,6 +240,15 @@ class MeetingController : public ViewController,
   bool deviceNamesAdded_ = false;  // the loaded device address book is in callerNames_
   CallerNames callerNames_;
   std::unordered_map<std::string, std::string> contactNames_;  // member key -> contact name
+  MemberBatch batch_;
+  bool batchInFlight_ = false;  // the request out is the batch's
+  bool pollOwed_ = false;       // a tick found the batch's command out
+  std::vector<PickedContact> batchRemoved_;
+  std::optional<PickedContact> kicking_;  // the member of the remove in flight
+  std::vector<PickedContact> removed_;    // offered for calling back
+  TimerId undoTimer_ = 0;
+  TimerId bulkTimer_ = 0;
+  unsigned announced_ = 0;
 };
 
 }  // namespace dialbridge

@@ -33,9 +33,11 @@ class ReplyReader {
   // Replies larger than this are not parsed.
   static constexpr std::size_t kMaxReplyBytes = 8u << 20;
   // Replies with more keys and values than this are not parsed: a parse costs time per
-  // value, and this is far beyond a real reply (about 19,000 contacts) while an 8 MiB reply
-  // of tiny values would hold ten times more.
-  static constexpr std::size_t kMaxReplyValues = 250'000;
+  // value. Real replies spend about 9 bytes a value (a state reply of 10,000 members and
+  // 2,500 who left: 2.3 MB, 258,000 values), so one value per 8 bytes of the size cap lets
+  // every real reply under the cap through, while an 8 MiB reply of tiny values ("0,")
+  // would hold four times more.
+  static constexpr std::size_t kMaxReplyValues = kMaxReplyBytes / 8;
 
   // The reply's top-level object, parsed leniently as to Unicode. An empty object when the
   // text is too large or too deep, holds too many values, is not JSON, or is not an object,

@@ -18,6 +18,12 @@ TEST(DesktopOptionsTest, ParsesEveryFlagInBothForms) {
   EXPECT_TRUE(options->verbose);
   EXPECT_FALSE(options->help);
 
+  auto large = DesktopOptions::parse({"--large-conference", "90001:10000:50"}, error);
+  ASSERT_TRUE(large) << error;
+  EXPECT_EQ(large->largeConference.code, "90001");
+  EXPECT_EQ(large->largeConference.members, 10000);
+  EXPECT_EQ(large->largeConference.churn, 50);
+
   auto none = DesktopOptions::parse(std::vector<std::string>{}, error);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->gateway.empty());
@@ -32,6 +38,10 @@ TEST(DesktopOptionsTest, RefusesMistakesWithAReason) {
       {{"--verbose=yes"}, "--verbose takes no value"},
       {{"--colour"}, "unknown argument --colour"},
       {{"extra"}, "unknown argument extra"},
+      {{"--large-conference=90001:10"},
+       "--large-conference: a large conference is CODE:MEMBERS:CHURN, e.g. 90001:10000:50"},
+      {{"--large-conference", "90001:10:1", "--gateway", "http://gw.example.com"},
+       "--large-conference runs on the embedded gateway; leave out --gateway"},
   };
   for (const auto& [args, reason] : cases) {
     std::string error;

@@ -124,6 +124,55 @@ TEST_F(ReplyParsingTest, RepliesPastTheValueBudgetAreRefused) {
   EXPECT_FALSE(m.succeeded());
 }
 
+// The state of a conference of 10,000 with 2,500 who left (2.3 MB) is read whole; hostile
+// replies of the same size (tiny values, deep nesting) are still refused.
+TEST_F(ReplyParsingTest, ALargeConferencesStateIsReadAndHostileRepliesOfItsSizeAreNot) {
+  std::string online, offline;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string id = std::to_string(i);
+    const std::string common = R"("right":")" + std::string(i == 0 ? "1" : "0") +
+                               R"(","groupNo":"0","joinDateTime":"09:)" + std::to_string(10 + i % 50) +
+                               R"(:00","serialNo":")" + id + R"(","subConfName":"main","telephone":"136)" +
+                               std::to_string(10000000 + i) + R"(","userID":"U)" + id + R"(","userName":")" +
+                               (i % 2 ? "Emma Wilson " : "\u738b\u4f1f") + id + "\"";
+    online += (i ? ",{" : "{") + std::string(R"("status":"2","collegeStatus":"0",)") + common + "}";
+    if (i % 4 == 0) offline += (i ? ",{" : "{") + common + R"(,"leftTime":"10:00:00"})";
+  }
+  const std::string reply = R"({"result":"000","desc":"ok","serialId":"S","confProperty":{"conferenceId":"90001",)"
+                            R"("count":"1","createTime":"2025-12-06 09:00:00","lock":"0","mute":"0","record":"0"},)"
+                            R"("onlineUserInfo":[)" +
+                            online + R"(],"offUserInfo":[)" + offline + "]}";
+  ASSERT_GT(reply.size(), 2'200'000u);
+  ConfRealTimeModel model;
+  model.jsonToModel(reply);
+  ASSERT_TRUE(model.succeeded());
+  EXPECT_EQ(model.rpOnlineUsers.size(), 10000u);
+  EXPECT_EQ(model.rpOfflineUsers.size(), 2500u);
+  EXPECT_EQ(model.rpOnlineUsers[0].strUserName, "\u738b\u4f1f0");
+
+  const std::string head = R"({"result":"000","onlineUserInfo":)";
+  struct Case {
+    const char* name;
+    std::string text;
+  } hostile[] = {
+      {"tiny values", head + "[0" +
+                          [&] {
+                            std::string values;
+                            while (values.size() < reply.size()) values += ",0";
+                            return values;
+                          }() +
+                          "]}"},
+      {"deep nesting", head + std::string(reply.size() / 2, '[') + std::string(reply.size() / 2, ']') + "}"},
+  };
+  for (const Case& c : hostile) {
+    SCOPED_TRACE(c.name);
+    ConfRealTimeModel refused;
+    refused.jsonToModel(c.text);
+    EXPECT_FALSE(refused.succeeded());
+    EXPECT_TRUE(refused.rpOnlineUsers.empty());
+  }
+}
+
 // A hostile gateway's deep nesting: refused as malformed before any tree is built, so no
 // model copies or destroys a deep tree (60,000 levels overflowed the stack when copied).
 TEST_F(ReplyParsingTest, DeepNestingIsRefusedAsMalformed) {

@@ -158,6 +158,44 @@ TEST_F(LiveExtrasTest, JoinsAndLeavesNotifyOncePerPollOnlyInTheBackground) {
   (void)quiet;
 }
 
+TEST_F(LiveExtrasTest, JoinsAndLeavesAreAnnouncedWithNamesOncePerChangedPollInFront) {
+  MeetingController& screen = open();
+  poll(running({member("1", "王芳", "1"), member("9", "Host", "9")}));
+  EXPECT_TRUE(screen.lbAnnounce.text.empty()) << "the first poll is the starting point";
+  const Json li = member("2", "李娜", "2", "09:01:00"), david = member("3", "David Chen", "3", "09:02:00");
+  poll(running({member("9", "Host", "9"), li, david}, {member("1", "王芳", "1")}));
+  const std::string first =
+      formatText(text("live_announce_joined"), {"2", "李娜" + text("live_announce_names_separator") + "David Chen"}) +
+      text("live_announce_separator") + formatText(text("live_announce_left"), {"1", "王芳"});
+  EXPECT_EQ(screen.lbAnnounce.text, first);
+  const int told = screen.lbAnnounce.tag;
+  poll(running({member("9", "Host", "9"), li, david}));
+  EXPECT_EQ(screen.lbAnnounce.tag, told) << "a poll that changed nothing tells nothing";
+
+  // Many at once: the first names, then "…".
+  std::vector<Json> many{member("9", "Host", "9")};
+  for (int i = 10; i < 17; ++i)
+    many.push_back(
+        member(std::to_string(i), "M" + std::to_string(i), std::to_string(i), "09:" + std::to_string(i) + ":00"));
+  poll(running(many));
+  EXPECT_EQ(screen.lbAnnounce.tag, told + 1);
+  EXPECT_THAT(screen.lbAnnounce.text, ::testing::StartsWith(formatText(text("live_announce_joined"), {"7", "M10"})));
+  EXPECT_THAT(screen.lbAnnounce.text, ::testing::HasSubstr("M14" + text("live_announce_names_separator") + "…"));
+
+  // In the background the notification tells it instead; switched off, neither.
+  ApplicationState::setActive(false);
+  poll(running({member("9", "Host", "9")}));
+  EXPECT_EQ(screen.lbAnnounce.tag, told + 1);
+  EXPECT_EQ(notifier.shown.size(), 1u);
+  ApplicationState::setActive(true);
+  settings().set("joinAlerts", "NO");
+  MeetingController& quiet = open();
+  poll(running({}));
+  poll(running({member("7", "E", "7")}));
+  EXPECT_TRUE(quiet.lbAnnounce.text.empty());
+  EXPECT_EQ(quiet.lbAnnounce.tag, 0);
+}
+
 TEST_F(LiveExtrasTest, TheEndTimeWarningComesFiveMinutesBeforeAndStaysAfter) {
   test::Zone zone("UTC0");
   const double end = home.loop().now() + 600;

@@ -136,6 +136,31 @@ TEST_F(SettingsTest, TheIntervalSheetStoresTheChoiceAndItsCancelNothing) {
   }
 }
 
+// Each sheet marks the choice that stands now; a stored value that is none of them marks none.
+TEST_F(SettingsTest, TheSheetsMarkTheChoiceThatStands) {
+  SetViewController& s = openSettings();
+  const struct {
+    const char* key;
+    const char* stored;  // nullptr: nothing stored
+    int row[2];
+    int checked;
+  } cases[] = {
+      {"updateTime", nullptr, {0, 0}, 0},      {"updateTime", "10s", {0, 0}, 1},
+      {"updateTime", "7s", {0, 0}, -1},        {"LocalLanguage", "en", {1, 1}, 2},
+      {"LocalLanguage", "zh-Hans", {1, 1}, 1}, {"LocalLanguage", nullptr, {1, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + (c.stored ? c.stored : "(none)"));
+    if (c.stored)
+      settings().set(c.key, c.stored);
+    else
+      settings().remove(c.key);
+    s.tableSelectRow("tbMainView", c.row[0], c.row[1], c.key == std::string("updateTime") ? "updateTime" : "language");
+    EXPECT_EQ(sheet().checkedIndex(), c.checked);
+    sheet().cancel();
+  }
+}
+
 TEST_F(SettingsTest, TheLanguageSwitchRetextsEveryOpenScreenAtOnce) {
   SetViewController& s = openSettings();
   auto* homeScreen = static_cast<HomeController*>(nav->root());

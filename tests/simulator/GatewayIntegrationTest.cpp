@@ -196,6 +196,22 @@ TEST_F(GatewayIntegrationTest, StateQueryDeliversTheOrderedMembers) {
   EXPECT_EQ(poll(model), "010");
 }
 
+// A conference of 10,000 with 2,500 who left: the whole state reply (over 2 MB) is read.
+TEST_F(GatewayIntegrationTest, StateOfALargeConferenceIsReadWhole) {
+  GatewayServer::Options o = options();
+  o.service.largeConference = {"90001", 10000, 100};
+  GatewayServer large(o);
+  ASSERT_GT(large.start(0), 0);
+  GatewayEndpoint::setBaseUrl(large.baseUrl());
+  ConfRealTimeModel model;
+  model.conferenceId = "90001";
+  ASSERT_EQ(poll(model), "000");
+  EXPECT_EQ(model.rpOnlineUsers.size(), 10000u);
+  EXPECT_EQ(model.rpOfflineUsers.size(), 2500u);
+  EXPECT_EQ(model.rpOnlineUsers[0].intRight, 1);
+  GatewayEndpoint::setBaseUrl(server_.baseUrl());
+}
+
 TEST_F(GatewayIntegrationTest, ControlCommandsShowInTheNextPoll) {
   ConfRealTimeModel model;
   model.conferenceId = "80001";

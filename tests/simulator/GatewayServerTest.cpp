@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -185,6 +186,59 @@ TEST(GatewayServerTest, FormEncodedBodiesUpToOneMiB) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(parseJson(reply->body)->value("result", ""), "000");
+}
+
+// What goes over the wire, whole: one request per connection, then the server closes.
+TEST(GatewayServerTest, RepliesOnTheWire) {
+  GatewayServer server(quiet());
+  const int port = server.start(0);
+  ASSERT_GT(port, 0);
+  const std::string state = stateRequest("80001", "S1");
+  const std::string chunked = "POST /confmobilegw/mobile.do HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                              (std::ostringstream() << std::hex << state.size()).str() + "\r\n" + state +
+                              "\r\n0\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    std::string reply;  // the whole reply, or its start when `whole` is false
+    bool whole;
+  } cases[] = {
+      {"not found", "GET /elsewhere?x=1 HTTP/1.1\r\nHost: x\r\n\r\nGET /probe HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain;charset=UTF-8\r\n"
+       "Content-Length: 11\r\n\r\nNot found.\n",
+       true},
+      {"wrong method", "GET /confmobilegw/mobile.do HTTP/1.0\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed\r\nConnection: close\r\nContent-Type: text/plain;charset=UTF-8\r\n"
+       "Allow: POST\r\nContent-Length: 32\r\n\r\nPOST a command to this address.\n",
+       true},
+      {"head", "HEAD /confmobilegw/ios/help.htm HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/html;charset=UTF-8\r\nContent-Length: 0\r\n\r\n",
+       true},
+      {"probe", "POST /probe HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
+       "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", true},
+      {"chunked body", chunked, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json", false},
+      {"declared body over the cap, waiting for leave",
+       "POST /confmobilegw/mobile.do HTTP/1.1\r\nHost: x\r\nContent-Length: 1048577\r\nExpect: 100-continue\r\n\r\n",
+       "HTTP/1.1 413 ", false},
+      {"chunked body over the cap",
+       "POST /confmobilegw/mobile.do HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n100001\r\n" +
+           std::string(0x100001, ' ') + "\r\n0\r\n\r\n",
+       "HTTP/1.1 413 ", false},
+      {"head over 16 KiB", "GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(40000, 'a') + "\r\n\r\n", "HTTP/1.1 4",
+       false},
+      {"malformed length", "POST /probe HTTP/1.1\r\nHost: x\r\nContent-Length: 1x\r\n\r\n", "HTTP/1.1 400 ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(port);
+    client.send(c.request);
+    const std::string got = client.readToClose();
+    if (c.whole) {
+      EXPECT_EQ(got, c.reply);
+    } else {
+      EXPECT_EQ(got.substr(0, c.reply.size()), c.reply);
+    }
+  }
 }
 
 TEST(GatewayServerTest, ManyClientsAtOnceWhileTheStateChanges) {

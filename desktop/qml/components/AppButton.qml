@@ -15,6 +15,8 @@ T.Button {
     readonly property color tint: dark ? "#9DC1FF" : Theme.primary
     readonly property bool solid: kind === "filled" || kind === "danger" || kind === "success"
     property color textColor: !enabled ? Material.hintTextColor : solid ? "white" : tint
+    // On a dark backdrop (a scrim): the focus ring is white to stand out.
+    property bool darkBackdrop: false
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -58,7 +60,7 @@ T.Button {
         FocusRing {
             shown: control.visualFocus
             radiusInside: parent.radius
-            white: Qt.colorEqual(control.textColor, "white") && !control.solid
+            white: control.darkBackdrop || Qt.colorEqual(control.textColor, "white") && !control.solid
         }
     }
 }

@@ -7,12 +7,11 @@ import Dialbridge
 
 // A row of the conference lists: the running or booked mark, the conference number, and
 // the member count with the start ("lbContent") or the booked times ("lbTimeNotice",
-// "lbTime"). A tap goes to the list's table.
-ItemDelegate {
+// "lbTime"). A tap, Space or Return goes to the list's table; the keys of ListRow move along.
+ListRow {
     id: row
     required property var record
     required property real rowHeight
-    required property int index
     // The list's TableModel.
     required property var table
 
@@ -20,7 +19,6 @@ ItemDelegate {
     width: ListView.view ? ListView.view.width : 0
     height: rowHeight
     padding: 0
-    Accessible.role: Accessible.ListItem
     Accessible.name: [record.lbTitle, record.lbContent, record.lbTimeNotice, record.lbTime]
         .filter(t => t !== undefined && t.length > 0).join(", ")
     onClicked: table.select(row.index)

@@ -28,35 +28,32 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: root.Accessible.name
 
-        delegate: ItemDelegate {
+        delegate: ListRow {
             id: row
             required property var record
             required property int row
             required property string sectionTitle
             required property real rowHeight
-            required property int index
             readonly property bool heads: row.row === 0 && sectionTitle.length > 0
             readonly property string extra: [record.lbText2 || "", record.lbText3 || ""].filter(t => t.length > 0).join(" · ")
 
             objectName: "contact" + index
-            focusPolicy: Qt.StrongFocus
             width: ListView.view.width
             height: rowHeight + (heads ? 24 : 0)
             padding: 0
             topPadding: heads ? 24 : 0
+            ringTopMargin: topPadding + 3
             background: Rectangle {
                 color: row.down ? row.Material.rippleColor : "transparent"
-                FocusRing {
-                    shown: row.visualFocus
-                    anchors.margins: 3
-                    anchors.topMargin: row.topPadding + 3
-                }
             }
-            Accessible.role: Accessible.ListItem
+            // A check box for screen readers: Space toggles it, and its state changes are told.
+            checkable: true
+            checked: row.record.selected === true
             Accessible.name: row.record.name + " " + row.record.phone
-            Accessible.selected: row.record.selected === true
-            Accessible.onPressAction: clicked()
-            onClicked: root.table.select(row.index)
+            onClicked: {
+                root.table.select(row.index)
+                checked = Qt.binding(() => row.record.selected === true)
+            }
 
             Label {
                 visible: row.heads

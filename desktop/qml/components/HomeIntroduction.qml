@@ -52,6 +52,7 @@ Rectangle {
             Keys.onBacktabPressed: introduceFocus.cycle(-1)
             text: App.text("desktop_close")
             highlighted: true
+            darkBackdrop: true
             Layout.alignment: Qt.AlignHCenter
             onClicked: introduce.screen.invoke("hideIntroduce:", 0)
         }

@@ -34,7 +34,8 @@ ColumnLayout {
     ListView {
         id: list
         objectName: root.objectName + "List"
-        model: root.table
+        // No rows built while the wide roster stands in for this list.
+        model: root.visible ? root.table : null
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true

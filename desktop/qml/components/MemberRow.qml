@@ -31,12 +31,18 @@ ItemDelegate {
     height: rowHeight
     padding: 0
     clip: true
+    // A Tab stop, Space or Return expands it.
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ListItem
     readonly property bool fromContacts: record.fromContacts === true
     Accessible.name: [record.name, fromContacts ? App.text("meeting_from_contacts") : "",
                       record.chairperson ? App.text("desktop_chairperson") : "", record.telephone,
                       record.time].filter(t => t !== undefined && t.length > 0).join(", ")
     onClicked: table.select(row.index)
+    FocusRing {
+        shown: row.visualFocus
+        anchors.margins: 3
+    }
 
     background: Rectangle {
         color: row.expanded ? Qt.rgba(row.Material.accentColor.r, row.Material.accentColor.g,
@@ -72,7 +78,8 @@ ItemDelegate {
             objectName: "memberTelephone"
             x: Theme.margin
             y: Math.max(name.y + 21, name.y + name.height) + 2
-            width: row.nameWidth
+            // The row's width, not the name's box: "from your contacts" is not cut.
+            width: parent.width - 2 * Theme.margin
             text: (row.record.telephone || "") + (row.fromContacts ? " · " + App.text("meeting_from_contacts") : "")
             font.pixelSize: Theme.fontSmall
             color: row.departed ? row.Material.hintTextColor : row.Material.secondaryTextColor

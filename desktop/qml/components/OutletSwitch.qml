@@ -22,4 +22,9 @@ Switch {
         // The outlet stays the truth: a refused flip springs back.
         checked = Qt.binding(() => control.outlet ? control.outlet.on : false)
     }
+    // The style's focus halo is too faint on a light page.
+    FocusRing {
+        shown: control.visualFocus
+        radiusInside: height / 2
+    }
 }

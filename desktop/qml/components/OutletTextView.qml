@@ -27,6 +27,9 @@ ScrollView {
         wrapMode: TextEdit.Wrap
         selectByMouse: true
         Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : placeholderText
+        // Tab leaves the text, as in a field; a tab character has no place in it.
+        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         onTextChanged: {
             if (root.outlet && text !== root.outlet.text)
                 root.screen.setText(root.outletName, text)

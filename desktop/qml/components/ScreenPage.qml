@@ -21,11 +21,56 @@ Page {
     // Items put at the right end of the bar.
     default property alias content: body.data
     property alias tools: toolRow.data
+    // The widest the body grows: a phone-like column unless the page lays out for a desktop.
+    property real bodyMaxWidth: 640
     readonly property bool isTop: T.StackView.status === T.StackView.Active
+    // The control the focus goes to when the screen opens or its focused control goes away;
+    // null: the first Tab stop of the body (else of the bar).
+    property Item firstControl: null
 
     function goBack() {
         if (showBack)
             screen.invoke("back:", 0)
+    }
+    function inPage(item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === page)
+                return true
+        }
+        return false
+    }
+    // Puts the focus on the screen's first meaningful control.
+    function focusFirst() {
+        let target = firstControl && firstControl.visible && firstControl.enabled ? firstControl : null
+        if (!target) {
+            const next = body.nextItemInFocusChain(true)
+            target = next && next !== page && inPage(next) ? next : null
+        }
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // When the screen comes to the top with the focus on nothing of its own.
+    function takeFocus() {
+        const window = page.Window.window
+        if (!isTop || !window || Presenter.covering || App.composer.shown)
+            return
+        const current = window.activeFocusItem
+        const stack = T.StackView.view
+        // Still on the screen that went (a popup's focus stays where it is).
+        let onOtherScreen = false
+        for (let i = current; i && stack && !inPage(current); i = i.parent) {
+            if (i === stack)
+                onOtherScreen = true
+        }
+        if (current === null || current === page || current === window.contentItem || current === stack
+                || onOtherScreen)
+            focusFirst()
+    }
+    T.StackView.onActivated: focusLater.restart()
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: page.takeFocus()
     }
 
     objectName: screen ? screen.className : "page"
@@ -88,7 +133,7 @@ Page {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 640)
+        width: Math.min(parent.width, page.bodyMaxWidth)
     }
 
     Shortcut {

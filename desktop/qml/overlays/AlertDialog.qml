@@ -7,7 +7,7 @@ import Dialbridge
 
 // The screens' alert: title, message, an optional text field and buttons answered by index.
 // It takes the focus when it opens: the text field, else the default button (the last one
-// that is not the cancel button). Return presses the focused button, or in the field the
+// that is not the cancel button, or cancel when the alert prefers it). Return presses the focused button, or in the field the
 // default one; Escape presses cancel (or the only button).
 Dialog {
     id: dialog
@@ -18,6 +18,8 @@ Dialog {
     readonly property var buttons: shown ? alert.buttons : []
     readonly property int cancelIndex: shown ? alert.cancelButtonIndex : -1
     readonly property int defaultIndex: {
+        if (shown && alert.cancelPreferred && cancelIndex >= 0)
+            return cancelIndex
         for (let i = buttons.length - 1; i >= 0; --i)
             if (i !== cancelIndex)
                 return i

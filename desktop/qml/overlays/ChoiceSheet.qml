@@ -136,12 +136,15 @@ Popup {
                 Keys.onDownPressed: sheet.moveFocus(choice, 1)
                 Accessible.role: Accessible.Button
                 visible: index < sheet.buttons.length && index !== sheet.cancelIndex
+                // The choice that stands now is checked (and marked).
+                checkable: sheet.shown && sheet.shownSheet.checkedIndex >= 0
+                checked: sheet.shown && sheet.shownSheet.checkedIndex === index
                 text: sheet.buttons[index] || ""
                 font.pixelSize: Theme.fontNormal + 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: visible ? 52 : 0
                 contentItem: Label {
-                    text: choice.text
+                    text: (choice.checked ? "\u2713 " : "") + choice.text
                     font: choice.font
                     color: sheet.Material.accentColor
                     horizontalAlignment: Text.AlignHCenter
@@ -149,7 +152,10 @@ Popup {
                 }
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
-                onClicked: Presenter.answerSheet(sheet.shownSheet.id, index)
+                onClicked: {
+                    Presenter.answerSheet(sheet.shownSheet.id, index)
+                    checked = Qt.binding(() => sheet.shown && sheet.shownSheet.checkedIndex === choice.index)
+                }
                 FocusRing {
                     shown: choice.visualFocus
                     anchors.margins: 3

@@ -7,6 +7,8 @@ import Dialbridge
 
 // The date chooser: a panel sliding up from the bottom with five wheels (year, month, day,
 // hour, minute) and the confirm button; a tap outside the panel closes it without choosing.
+// It takes the focus while shown (the first wheel, Tab among the wheels and the button) and
+// hands it back when it goes.
 Item {
     id: root
     required property ScreenModel screen
@@ -21,6 +23,36 @@ Item {
     anchors.fill: parent
     visible: presented || panel.y < height
     Accessible.role: Accessible.Dialog
+    Accessible.name: App.text("desktop_date_chooser")
+    // The wheels' names, in the chooser's column order.
+    readonly property var wheelNames: [App.text("desktop_year"), App.text("desktop_month"), App.text("desktop_day"),
+                                       App.text("desktop_hour"), App.text("desktop_minute")]
+
+    ModalFocus {
+        id: modal
+        overlay: root
+    }
+    function wheels() {
+        const items = []
+        for (let i = 0; i < wheelRepeater.count; ++i) {
+            if (wheelRepeater.itemAt(i))
+                items.push(wheelRepeater.itemAt(i))
+        }
+        items.push(confirm)
+        return items
+    }
+    function takeFocus() {
+        modal.controls = wheels()
+        modal.take(null)
+    }
+    // Once the wheels are built.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: if (root.presented) root.takeFocus()
+    }
+    onPresentedChanged: presented ? focusLater.restart() : modal.giveBack()
+    Component.onCompleted: if (presented) focusLater.restart()
 
     Rectangle {
         anchors.fill: parent
@@ -65,6 +97,8 @@ Item {
                     actionName: "hideTheViewWithAnimation:"
                     flat: true
                     Layout.rightMargin: 8
+                    Keys.onTabPressed: modal.cycle(1)
+                    Keys.onBacktabPressed: modal.cycle(-1)
                 }
             }
             RowLayout {
@@ -74,6 +108,7 @@ Item {
                 Layout.rightMargin: 8
                 spacing: 0
                 Repeater {
+                    id: wheelRepeater
                     model: root.picker ? root.picker.columns.length : 0
                     delegate: Tumbler {
                         id: wheel
@@ -83,8 +118,8 @@ Item {
                         model: titles
                         visibleItemCount: 5
                         wrap: false
-                        focus: index === 0
                         activeFocusOnTab: true
+                        readonly property string wheelName: index < root.wheelNames.length ? root.wheelNames[index] : ""
                         readonly property int selectedRow: root.picker.selectedRows[index] !== undefined
                                                            ? root.picker.selectedRows[index] : 0
                         currentIndex: selectedRow
@@ -92,7 +127,20 @@ Item {
                         Layout.fillHeight: true
                         Layout.preferredWidth: index === 0 ? 70 : 50
                         Accessible.role: Accessible.SpinBox
-                        Accessible.name: titles[currentIndex] !== undefined ? titles[currentIndex] : ""
+                        // "Year, 2026": the wheel, then what it shows.
+                        Accessible.name: wheelName + ", " + (titles[currentIndex] !== undefined ? titles[currentIndex] : "")
+                        Keys.onTabPressed: modal.cycle(1)
+                        Keys.onBacktabPressed: modal.cycle(-1)
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                                root.screen.pickerSelectRow("pickView", event.key === Qt.Key_Home ? 0 : count - 1, index)
+                                event.accepted = true
+                            }
+                        }
+                        FocusRing {
+                            shown: wheel.activeFocus
+                            anchors.margins: 2
+                        }
                         Keys.onUpPressed: if (currentIndex > 0) root.screen.pickerSelectRow("pickView", currentIndex - 1, index)
                         Keys.onDownPressed: if (currentIndex + 1 < count) root.screen.pickerSelectRow("pickView", currentIndex + 1, index)
                         Keys.onReturnPressed: root.screen.invoke("hideTheViewWithAnimation:", 0)

@@ -25,26 +25,41 @@ ScreenPage {
             spacing: 0
             Layout.fillWidth: true
             OutletField {
+                id: number
                 screen: page.screen
                 outletName: "tfJcode"
                 returnAction: "login:"
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 Layout.fillWidth: true
-                Keys.onDownPressed: if (page.numbers.hidden) page.screen.invoke("showAccountView:", 0)
+                // Down opens the stored numbers, and once open goes to the first.
+                Keys.onDownPressed: {
+                    if (page.numbers.hidden)
+                        page.screen.invoke("showAccountView:", 0)
+                    else if (numberList.itemAtIndex(0))
+                        numberList.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             IconButton {
                 objectName: "btClear"
                 visible: !page.o.btClear.hidden
                 iconName: "close.svg"
-                accessibleName: App.text("desktop_close")
-                onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
+                accessibleName: App.text("desktop_clear")
+                onClicked: {
+                    page.screen.invoke("clearInput:", page.o.btClear.tag)
+                    number.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             IconButton {
                 objectName: "btShow"
                 visible: !page.o.btShow.hidden
                 icon.source: page.o.btShow.imageNameUrl
-                accessibleName: App.text("desktop_more")
-                onClicked: page.screen.invoke("showAccountView:", page.o.btShow.tag)
+                accessibleName: App.text("desktop_saved_numbers")
+                checkable: true
+                checked: !page.numbers.hidden
+                onClicked: {
+                    page.screen.invoke("showAccountView:", page.o.btShow.tag)
+                    checked = Qt.binding(() => !page.numbers.hidden)
+                }
             }
         }
 
@@ -61,17 +76,17 @@ ScreenPage {
             Behavior on Layout.preferredHeight { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
             ListView {
+                id: numberList
                 anchors.fill: parent
                 model: page.numbers
                 clip: true
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
-                Accessible.name: page.o.lbTitle.text
+                Accessible.name: App.text("desktop_saved_numbers")
 
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     id: numberRow2
                     required property var record
-                    required property int index
                     required property real rowHeight
                     required property bool canDelete
                     width: ListView.view.width
@@ -84,11 +99,13 @@ ScreenPage {
                         Label {
                             text: numberRow2.record.lbCountry
                             elide: Text.ElideRight
+                            Accessible.ignored: true
                             Layout.fillWidth: true
                         }
                         Label {
                             text: numberRow2.record.lbMjcode
                             color: numberRow2.Material.hintTextColor
+                            Accessible.ignored: true
                         }
                         IconButton {
                             visible: numberRow2.canDelete

@@ -36,7 +36,8 @@ ScreenPage {
                     spacing: 0
                     Repeater {
                         model: [["lbStartTime", "btnStartTime"], ["lbEndTime", "btnEndTime"]]
-                        delegate: ItemDelegate {
+                        // Tab stops with a ring; Space or Return opens the date chooser.
+                        delegate: ListRow {
                             id: timeRow
                             required property var modelData
                             readonly property var label: page.o[modelData[0]]
@@ -45,15 +46,16 @@ ScreenPage {
                             objectName: modelData[1]
                             Layout.fillWidth: true
                             Layout.preferredHeight: Theme.rowHeight
-                            Accessible.role: Accessible.Button
                             Accessible.name: label.text + " " + button.title
                             onClicked: page.screen.invoke("setMeetTime:", button.tag)
                             contentItem: RowLayout {
                                 Label {
                                     text: timeRow.label.text
                                     Layout.fillWidth: true
+                                    Accessible.ignored: true
                                 }
                                 Label {
+                                    Accessible.ignored: true
                                     text: timeRow.button.title
                                     font.weight: Font.DemiBold
                                     color: timeRow.Material.accentColor
@@ -90,12 +92,17 @@ ScreenPage {
                             Layout.fillWidth: true
                         }
                         Switch {
+                            id: record
                             objectName: "btnRecord"
                             checked: page.o.btnRecord.selected
                             Accessible.name: page.o.lbRecord.text
                             onToggled: {
                                 page.screen.invoke("turnOffOrONRecord:", page.o.btnRecord.tag)
                                 checked = Qt.binding(() => page.o.btnRecord.selected)
+                            }
+                            FocusRing {
+                                shown: record.visualFocus
+                                radiusInside: height / 2
                             }
                         }
                     }

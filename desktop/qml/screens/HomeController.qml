@@ -10,6 +10,8 @@ import Dialbridge
 ScreenPage {
     id: page
     titleText: o.lbTitle.text
+    // Return there enters, as it does with no control focused.
+    firstControl: enter
 
     tools: [
         IconButton {
@@ -139,6 +141,7 @@ ScreenPage {
                 spacing: 8
 
                 OutletButton {
+                    id: enter
                     screen: page.screen
                     outletName: "btnEnter"
                     actionName: "createMeeting:"

@@ -43,22 +43,37 @@ ScreenPage {
                     outletName: "tfUser"
                     Layout.fillWidth: true
                     nextField: password
-                    Keys.onDownPressed: if (page.accounts.hidden) page.screen.invoke("showAccountView:", 0)
+                    // Down opens the saved accounts, and once open goes to the first.
+                    Keys.onDownPressed: {
+                        if (page.accounts.hidden)
+                            page.screen.invoke("showAccountView:", 0)
+                        else if (accountList.itemAtIndex(0))
+                            accountList.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 IconButton {
                     objectName: "btClear"
                     visible: !page.o.btClear.hidden
                     iconName: "close.svg"
-                    accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : App.text("desktop_close")
-                    onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
+                    accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : App.text("desktop_clear")
+                    onClicked: {
+                        page.screen.invoke("clearInput:", page.o.btClear.tag)
+                        user.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 IconButton {
+                    id: showAccounts
                     objectName: "btShow"
                     visible: !page.o.btShow.hidden && page.accounts.count > 0
                     icon.source: page.o.btShow.imageNameUrl
-                    accessibleName: App.text("desktop_more")
-                    onClicked: page.screen.invoke(page.accounts.hidden ? "showAccountView:" : "hideAccountView:",
-                                                  page.o.btShow.tag)
+                    accessibleName: App.text("desktop_saved_accounts")
+                    checkable: true
+                    checked: !page.accounts.hidden
+                    onClicked: {
+                        page.screen.invoke(page.accounts.hidden ? "showAccountView:" : "hideAccountView:",
+                                           page.o.btShow.tag)
+                        checked = Qt.binding(() => !page.accounts.hidden)
+                    }
                 }
             }
 
@@ -126,6 +141,7 @@ ScreenPage {
             Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
             ListView {
+                id: accountList
                 anchors.fill: parent
                 model: page.accounts
                 clip: true
@@ -135,23 +151,21 @@ ScreenPage {
                     policy: page.accounts.scrollEnabled ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
                 }
                 Accessible.role: Accessible.List
-                Accessible.name: page.o.tfUser.placeholder
+                Accessible.name: App.text("desktop_saved_accounts")
 
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     id: accountRow2
                     required property var record
-                    required property int index
                     required property real rowHeight
                     required property bool canDelete
                     width: ListView.view.width
                     height: rowHeight
                     text: record.text
                     Accessible.name: text
-                    Accessible.onPressAction: clicked()
-                    onClicked: page.accounts.select(accountRow2.index)
-                    FocusRing {
-                        shown: accountRow2.visualFocus
-                        anchors.margins: 3
+                    // Choosing fills the fields: the password is next.
+                    onClicked: {
+                        page.accounts.select(accountRow2.index)
+                        password.forceActiveFocus(Qt.TabFocusReason)
                     }
 
                     IconButton {

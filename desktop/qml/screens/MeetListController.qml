@@ -14,10 +14,39 @@ ScreenPage {
     // What the screen shows beyond its outlets: "refreshing".
     readonly property var props: screen.properties
     readonly property bool refreshing: props.refreshing === true
+    // The first conference, rather than the banner above it.
+    firstControl: list.currentItem
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
+        // The notice banner: how to take a conference in hand; its button hides it.
+        Pane {
+            objectName: "vNotice"
+            visible: !page.o.vNotice.hidden
+            Layout.fillWidth: true
+            padding: 4
+            leftPadding: Theme.margin
+            background: Rectangle {
+                color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.10)
+            }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 4
+                Label {
+                    text: App.text("desktop_running_notice")
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                IconButton {
+                    objectName: "hideNotice:"
+                    iconName: "close.svg"
+                    accessibleName: App.text("desktop_hide_notice")
+                    onClicked: page.screen.invoke("hideNotice:", page.o.vNotice.tag)
+                }
+            }
+        }
 
         Item {
             id: viewport

@@ -5,9 +5,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dialbridge
 
-// Live control of one conference: its start time, the four conference-wide buttons, the
-// members in the call and those who left (a tap opens a member's actions), the number
-// entry for calling someone in, and ending the conference.
+// Live control of one conference: its start time, the four conference-wide toggles, the
+// members in the call and those who left, the number entry for calling someone in, and
+// ending the conference. Narrow windows show the two member lists as the controller lays
+// them out (a tap opens a member's actions); from 720 px the roster is two sortable,
+// filterable tables side by side with row actions, a context menu, multi-select and keys.
 ScreenPage {
     id: page
     titleText: screen.title
@@ -15,6 +17,62 @@ ScreenPage {
     readonly property var offline: screen.table("tbOffline")
     // What the screen shows beyond its outlets: "inputShown".
     readonly property var props: screen.properties
+    readonly property bool wide: width >= 720
+    bodyMaxWidth: wide ? width : 640
+
+    // Conference-wide shortcuts, shown in the controls' tool tips.
+    Shortcut {
+        id: lockKey
+        sequence: "Ctrl+L"
+        enabled: page.isTop
+        onActivated: page.screen.invoke("operTheConf:", page.o.btLock.tag)
+    }
+    Shortcut {
+        id: muteKey
+        sequence: "Ctrl+M"
+        enabled: page.isTop
+        onActivated: page.screen.invoke("operTheConf:", page.o.btMute.tag)
+    }
+    Shortcut {
+        id: recordKey
+        sequence: "Ctrl+R"
+        enabled: page.isTop
+        onActivated: page.screen.invoke("operTheConf:", page.o.btRecord.tag)
+    }
+    Shortcut {
+        id: toneKey
+        sequence: "Ctrl+T"
+        enabled: page.isTop
+        onActivated: page.screen.invoke("operTheConf:", page.o.btNotice.tag)
+    }
+    Shortcut {
+        id: callKey
+        sequence: "Ctrl+N"
+        enabled: page.isTop
+        onActivated: {
+            if (page.props.inputShown !== true)
+                page.screen.invoke("showInputView:", page.o.btKey.tag)
+            else
+                number.forceActiveFocus()
+        }
+    }
+    Shortcut {
+        id: endKey
+        sequence: "Ctrl+E"
+        enabled: page.isTop
+        onActivated: page.screen.invoke("endMeeting:", 0)
+    }
+    Shortcut {
+        id: callBackKey
+        sequence: "Ctrl+Z"
+        enabled: page.isTop && !page.o.vUndo.hidden
+        onActivated: page.screen.invoke("callBack:", 0)
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: page.isTop && page.wide
+        onActivated: filterField.forceActiveFocus()
+    }
 
     tools: IconButton {
         objectName: "openAttendance:"
@@ -65,13 +123,17 @@ ScreenPage {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            BusyIndicator {
-                objectName: "vIndicator"
-                running: !page.o.vIndicator.hidden
-                opacity: running ? 1 : 0
+            // Holds its place; the spinner exists only while a request is out (a hidden
+            // running indicator kept the window drawing).
+            Item {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
-                Accessible.ignored: !running
+                BusyIndicator {
+                    objectName: "vIndicator"
+                    anchors.fill: parent
+                    visible: !page.o.vIndicator.hidden
+                    running: visible
+                }
             }
         }
 
@@ -80,21 +142,31 @@ ScreenPage {
             Layout.fillWidth: true
             Layout.margins: 8
             Repeater {
-                model: [{"button": "btLock", "label": "lbLock"}, {"button": "btNotice", "label": "lbNotice"},
-                        {"button": "btRecord", "label": "lbRecord"}, {"button": "btMute", "label": "lbMute"}]
+                model: [{"button": "btLock", "label": "lbLock", "name": "desktop_toggle_lock", "key": lockKey},
+                        {"button": "btNotice", "label": "lbNotice", "name": "desktop_toggle_tone", "key": toneKey},
+                        {"button": "btRecord", "label": "lbRecord", "name": "desktop_toggle_record", "key": recordKey},
+                        {"button": "btMute", "label": "lbMute", "name": "desktop_toggle_mute", "key": muteKey}]
                 delegate: SwitchTile {
                     required property var modelData
                     screen: page.screen
                     outletName: modelData.button
                     labelName: modelData.label
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
+                    accessibleName: App.text(modelData.name)
+                    shortcutText: (modelData.key as Shortcut).nativeText
+                    // Equal shares on a narrow window; on a wide one a fixed width each.
+                    Layout.fillWidth: !page.wide
+                    Layout.preferredWidth: page.wide ? 112 : 1
                 }
+            }
+            Item {
+                visible: page.wide
+                Layout.fillWidth: true
             }
         }
 
         MemberList {
             objectName: "tbOnline"
+            visible: !page.wide
             screen: page.screen
             table: page.online
             title: App.text("desktop_in_call")
@@ -104,6 +176,7 @@ ScreenPage {
         }
         MemberList {
             objectName: "tbOffline"
+            visible: !page.wide
             screen: page.screen
             table: page.offline
             title: App.text("desktop_left_call")
@@ -111,6 +184,99 @@ ScreenPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: 1
+        }
+
+        // The wide roster: find a member, then the two tables side by side.
+        RowLayout {
+            visible: page.wide
+            spacing: 12
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            TextField {
+                id: filterField
+                objectName: "rosterFilter"
+                placeholderText: App.text("desktop_filter")
+                selectByMouse: true
+                Layout.preferredWidth: 280
+                Accessible.name: App.text("desktop_filter") + " (" + App.text("desktop_filter_key") + ")"
+                Keys.onEscapePressed: event => {
+                    if (text.length > 0) {
+                        text = ""
+                        event.accepted = true
+                    } else {
+                        event.accepted = false
+                    }
+                }
+                Keys.onDownPressed: onlineTable.list.forceActiveFocus()
+            }
+            Label {
+                objectName: "rosterFilterCount"
+                visible: filterField.text.trim().length > 0
+                text: App.text("desktop_filter_count")
+                      .arg(onlineTable.proxy.count + offlineTable.proxy.count)
+                      .arg(page.online.count + page.offline.count)
+                color: page.Material.secondaryTextColor
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            // A bulk action's progress, then its summary.
+            Label {
+                objectName: "lbBulk"
+                visible: !page.o.lbBulk.hidden
+                text: page.o.lbBulk.text
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignRight
+                Layout.maximumWidth: page.width / 2
+                Accessible.role: Accessible.StatusBar
+                Accessible.name: text
+            }
+        }
+        RowLayout {
+            visible: page.wide
+            spacing: 12
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            MemberTable {
+                id: onlineTable
+                objectName: "wideOnline"
+                visible: page.wide
+                screen: page.screen
+                table: page.online
+                title: App.text("desktop_in_call")
+                filterText: filterField.text
+                columns: [{"field": "displayName", "sortField": "displayName", "title": App.text("desktop_col_name"), "width": 0},
+                          {"field": "telephone", "sortField": "telephone", "title": App.text("desktop_col_number"), "width": 130},
+                          {"field": "state", "sortField": "status", "title": App.text("desktop_col_state"), "width": 96},
+                          {"field": "joined", "sortField": "joinedAt", "title": App.text("desktop_col_joined"), "width": 64},
+                          {"field": "duration", "sortField": "seconds", "title": App.text("desktop_col_duration"), "width": 96}]
+                menuActions: [{"code": 102, "title": App.text("meeting_btn_control13")},
+                              {"code": 101, "title": App.text("meeting_btn_control6")},
+                              {"code": 103, "title": App.text("meeting_btn_control7")},
+                              {"code": 1, "title": App.text("meeting_btn_control5")}]
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            MemberTable {
+                id: offlineTable
+                objectName: "wideOffline"
+                visible: page.wide
+                screen: page.screen
+                table: page.offline
+                title: App.text("desktop_left_call")
+                departed: true
+                filterText: filterField.text
+                columns: [{"field": "displayName", "sortField": "displayName", "title": App.text("desktop_col_name"), "width": 0},
+                          {"field": "left", "sortField": "leftAt", "title": App.text("desktop_col_left"), "width": 56},
+                          {"field": "duration", "sortField": "seconds", "title": App.text("desktop_col_duration"), "width": 88}]
+                menuActions: [{"code": 4, "title": App.text("meeting_btn_control4")}]
+                Layout.fillHeight: true
+                // About a third; the members in the call take the rest.
+                Layout.preferredWidth: Math.max(320, page.width * 0.36)
+            }
         }
 
         // The number-entry bar.
@@ -212,6 +378,7 @@ ScreenPage {
                         accessibleName: page.o.tfInput.placeholder
                         checkable: false
                         highlighted: page.props.inputShown === true
+                        ToolTip.text: accessibleName + " (" + callKey.nativeText + ")"
                         onClicked: page.screen.invoke("showInputView:", page.o.btKey.tag)
                     }
                     Item {
@@ -224,8 +391,72 @@ ScreenPage {
                         kind: "danger"
                         icon.source: App.image("call_end.svg")
                         Layout.preferredWidth: 140
+                        ToolTip.visible: hovered
+                        ToolTip.text: text + " (" + endKey.nativeText + ")"
+                        ToolTip.delay: 600
                     }
                 }
+            }
+        }
+    }
+
+    // After a remove: who went, and a few seconds to call them back (Ctrl+Z).
+    Pane {
+        objectName: "vUndo"
+        visible: !page.o.vUndo.hidden
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 140
+        padding: 8
+        leftPadding: 16
+        Material.theme: Material.Dark
+        Material.elevation: 6
+        background: Rectangle {
+            radius: 8
+            color: "#323232"
+        }
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: page.o.lbUndo.text
+        RowLayout {
+            spacing: 12
+            Label {
+                objectName: "lbUndo"
+                text: page.o.lbUndo.text
+                color: "white"
+                Accessible.ignored: true
+            }
+            AppButton {
+                objectName: "btUndo"
+                text: page.o.btUndo.title
+                kind: "text"
+                textColor: "#9DC1FF"
+                Accessible.name: text + " (" + callBackKey.nativeText + ")"
+                onClicked: page.screen.invoke("callBack:", 0)
+            }
+        }
+    }
+
+    // Joins and leaves for a screen reader, told once per poll that changed something (the
+    // controller tells them only while the window is in front, and not when the join and
+    // leave alerts are off). Nothing drawn.
+    Item {
+        id: announcement
+        objectName: "announcement"
+        readonly property int count: page.o.lbAnnounce.tag
+        readonly property string said: page.o.lbAnnounce.text
+        width: 1
+        height: 1
+        Accessible.role: Accessible.Notification
+        Accessible.name: said
+        // A notification is read when it shows: shown again for each announcement, once the
+        // outlet's text and count have both arrived.
+        onCountChanged: if (count > 0) reshow.restart()
+        Timer {
+            id: reshow
+            interval: 0
+            onTriggered: {
+                announcement.visible = false
+                announcement.visible = true
             }
         }
     }

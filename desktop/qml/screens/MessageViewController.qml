@@ -54,7 +54,7 @@ ScreenPage {
                         IconButton {
                             objectName: "addContacts:"
                             iconName: "add.svg"
-                            accessibleName: page.o.btnAdd.title
+                            accessibleName: App.text("desktop_add_recipients")
                             onClicked: page.screen.invoke("addContacts:", 0)
                         }
                     }
@@ -71,6 +71,7 @@ ScreenPage {
                             delegate: ChipButton {
                                 required property var record
                                 objectName: "chip" + record.tag
+                                readonly property string actionName: "deleteContacts:"
                                 text: record.title
                                 maxWidth: form.width - 2 * Theme.margin
                                 accessibleName: App.text("desktop_remove_recipient").arg(record.title)
@@ -95,7 +96,7 @@ ScreenPage {
                     OutletTextView {
                         screen: page.screen
                         outletName: "tvInput"
-                        accessibleName: page.o.lbTitle.text
+                        accessibleName: App.text("desktop_sms_message")
                         Layout.fillWidth: true
                         Layout.preferredHeight: 150
                     }

@@ -25,10 +25,11 @@ ScreenPage {
         Accessible.role: Accessible.List
         Accessible.name: page.titleText
 
-        delegate: ItemDelegate {
+        // Every row is a Tab stop with a ring; a switch row is itself the check box (Space
+        // flips it), the switch inside only draws the state.
+        delegate: ListRow {
             id: cell
             required property var record
-            required property int index
             required property real rowHeight
             required property string key
             required property int section
@@ -41,10 +42,18 @@ ScreenPage {
             height: rowHeight + gap
             topInset: gap
             topPadding: gap + 8
-            Accessible.role: record.switch ? Accessible.CheckBox : Accessible.Button
+            ringTopMargin: gap + 3
+            checkable: record.switch === true
+            checked: record.on === true
             Accessible.name: record.text
-            Accessible.checked: record.on
-            onClicked: record.switch ? page.screen.invoke(record.action, record.tag) : page.rows.select(index)
+            onClicked: {
+                if (record.switch) {
+                    page.screen.invoke(record.action, record.tag)
+                    checked = Qt.binding(() => cell.record.on === true)
+                } else {
+                    page.rows.select(index)
+                }
+            }
             background: Rectangle {
                 color: cell.down ? cell.Material.rippleColor : cell.Material.dialogColor
             }
@@ -55,14 +64,16 @@ ScreenPage {
                     text: cell.record.text
                     elide: Text.ElideRight
                     Layout.fillWidth: true
+                    Accessible.ignored: true
                 }
                 Switch {
                     objectName: cell.record.switch ? cell.record.action + cell.record.tag : "noSwitch"
                     visible: cell.record.switch
                     checked: cell.record.on
+                    focusPolicy: Qt.NoFocus
                     // Within the row's height, so that switch rows and arrow rows line up alike.
                     Layout.maximumHeight: cell.availableHeight
-                    Accessible.name: cell.record.text
+                    Accessible.ignored: true
                     onToggled: {
                         page.screen.invoke(cell.record.action, cell.record.tag)
                         checked = Qt.binding(() => cell.record.on)
@@ -73,6 +84,7 @@ ScreenPage {
                     text: "›"
                     font.pixelSize: Theme.fontLarge
                     color: cell.Material.hintTextColor
+                    Accessible.ignored: true
                 }
             }
         }

@@ -32,6 +32,9 @@ class ActionSheet : public std::enable_shared_from_this<ActionSheet> {
 
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
+  // The choice that stands now (marked on the sheet); -1 when none does.
+  int checkedIndex() const { return checkedIndex_; }
+  void setCheckedIndex(int index) { checkedIndex_ = index; }
   void setOnAnswer(Answer onAnswer) { onAnswer_ = std::move(onAnswer); }
 
   void show();
@@ -50,6 +53,7 @@ class ActionSheet : public std::enable_shared_from_this<ActionSheet> {
   std::vector<std::string> buttons_;
   int cancelIndex_ = -1;
   int tag_ = 0;
+  int checkedIndex_ = -1;
   Answer onAnswer_;
   bool visible_ = false;
 };

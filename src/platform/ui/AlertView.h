@@ -50,6 +50,11 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
 
   void setOnAnswer(Answer onAnswer) { onAnswer_ = std::move(onAnswer); }
 
+  // The cancel button is the safe answer and takes the focus (a question whose other answer
+  // leaves the screen); by default the last other button does.
+  bool cancelPreferred() const { return cancelPreferred_; }
+  void setCancelPreferred(bool preferred) { cancelPreferred_ = preferred; }
+
   // Puts the alert on screen through the Presenter.
   void show();
   bool isVisible() const { return visible_; }
@@ -71,6 +76,7 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
   TextField textField_;
   Answer onAnswer_;
   bool visible_ = false;
+  bool cancelPreferred_ = false;
 };
 
 }  // namespace dialbridge

@@ -37,4 +37,10 @@ std::string formatText(const std::string& format, long long number) {
   return formatText(format, std::vector<std::string>{std::to_string(number)});
 }
 
+std::size_t characterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace dialbridge

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dialbridge {
@@ -13,5 +15,8 @@ std::string formatText(const std::string& format, const std::vector<std::string>
 
 // The same with one integer argument.
 std::string formatText(const std::string& format, long long number);
+
+// The characters of a UTF-8 text (its code points).
+std::size_t characterCount(std::string_view utf8);
 
 }  // namespace dialbridge
