@@ -15,6 +15,7 @@
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
 #include "SingleInstance.h"
+#include "WindowGeometry.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   }
 
   QQuickWindow* window = app.window();
+  // The window opens where the user left it in this home; a screenshot keeps the fixed size.
+  if (!screenshot) (new WindowGeometry(window, Paths::home() / "window.json"))->restore();
   QObject::connect(&instance, &SingleInstance::handedOver, window, [window] {
     window->show();
     window->raise();

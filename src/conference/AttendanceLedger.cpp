@@ -51,6 +51,9 @@ std::string localDate(double instant) {
   return text;
 }
 
+// One person in a ledger: the member key and the telephone.
+std::string personOf(const AttendanceEvent& e) { return e.key + "\ntel:" + e.phone; }
+
 AttendanceEvent eventOf(const char* kind, const OnlineUserInfo& member, double t, double at) {
   AttendanceEvent e;
   e.event = kind;
@@ -92,14 +95,23 @@ std::optional<std::filesystem::path> AttendanceLedger::fileFor(const std::string
 
 bool AttendanceLedger::record(const Roster& roster, double now) {
   std::vector<AttendanceEvent> events;
-  const bool newFile = !started_ || fileFor(code_, now) != file_;
+  const bool newRun = run_ && roster.started && *roster.started != *run_;
+  if (roster.started) run_ = roster.started;
+  const bool newFile = !started_ || newRun || fileFor(code_, now) != file_;
   if (newFile) {
-    // Where the ledger begins (or a new day's file): who is in, who already left.
+    // Where the ledger or a run begins (or a new day's file): who is in, who already left.
+    if (run_) {
+      AttendanceEvent run;
+      run.event = "run";
+      run.t = now;
+      run.at = *run_;
+      events.push_back(run);
+    }
     for (const OnlineUserInfo& member : roster.present)
       events.push_back(eventOf("present", member, now, joinedAt(member, now)));
     for (const OnlineUserInfo& member : roster.departed) events.push_back(leaving("left", member, now));
   } else {
-    for (const RosterChange& change : RosterDiff::between(last_, roster)) {
+    for (const RosterChange& change : RosterDiff::between(last_, roster, &RosterDiff::personKeyOf)) {
       switch (change.kind) {
         case RosterChange::Kind::kJoined:
           events.push_back(eventOf("join", change.member, now, joinedAt(change.member, now)));
@@ -107,13 +119,13 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
         case RosterChange::Kind::kRejoined: {
           // Left and came back between two polls: the departure first, at its time when this
           // poll's departed list still has it, else at the return.
-          const std::string key = RosterDiff::keyOf(change.member);
+          const std::string key = RosterDiff::personKeyOf(change.member);
           const double back = joinedAt(change.member, now);
           auto before = std::find_if(last_.present.begin(), last_.present.end(),
-                                     [&](const OnlineUserInfo& m) { return RosterDiff::keyOf(m) == key; });
+                                     [&](const OnlineUserInfo& m) { return RosterDiff::personKeyOf(m) == key; });
           if (before != last_.present.end()) {
             auto gone = std::find_if(roster.departed.begin(), roster.departed.end(),
-                                     [&](const OnlineUserInfo& m) { return RosterDiff::keyOf(m) == key; });
+                                     [&](const OnlineUserInfo& m) { return RosterDiff::personKeyOf(m) == key; });
             AttendanceEvent leave =
                 gone != roster.departed.end() ? leaving("leave", *gone, now) : eventOf("leave", *before, now, back);
             leave.joined = joinedAt(*before, now);
@@ -262,7 +274,7 @@ std::vector<AttendanceEvent> AttendanceLedger::read(const std::filesystem::path&
     e.phone = string("phone");
     auto chair = json->find("chairperson");
     e.chairperson = chair != json->end() && chair->is_boolean() && chair->get<bool>();
-    if (e.event != "end" && e.event != "poll" && e.key.empty()) continue;
+    if (e.event != "end" && e.event != "poll" && e.event != "run" && e.key.empty()) continue;
     events.push_back(std::move(e));
   }
   return events;
@@ -278,12 +290,19 @@ double Attendee::seconds(double until) const {
 
 std::vector<Attendee> AttendanceReport::of(const std::vector<AttendanceEvent>& events) {
   std::vector<Attendee> people;
-  std::map<std::string, std::size_t> index;
+  std::map<std::string, std::size_t> index;  // this run's people
+  // People of earlier runs by telephone: ids do not outlive a run, numbers do.
+  std::multimap<std::string, std::size_t> earlier;
   auto person = [&](const AttendanceEvent& e) -> Attendee& {
-    auto [it, added] = index.emplace(e.key, people.size());
+    auto [it, added] = index.emplace(personOf(e), people.size());
     if (added) {
-      people.push_back({});
-      people.back().key = e.key;
+      if (auto back = earlier.find(e.phone); back != earlier.end() && !e.phone.empty()) {
+        it->second = back->second;
+        earlier.erase(back);
+      } else {
+        people.push_back({});
+        people.back().key = e.key;
+      }
     }
     Attendee& a = people[it->second];
     if (!e.name.empty() || a.name.empty()) a.name = e.name;
@@ -301,10 +320,26 @@ std::vector<Attendee> AttendanceReport::of(const std::vector<AttendanceEvent>& e
                        [&](const Attendee::Stay& s) { return std::fabs(s.joined - joined) <= kSameStay; });
   };
 
+  std::optional<double> run;  // the conference's start in the run being read
+  double lastPoll = 0;
   for (const AttendanceEvent& e : events) {
+    const double polledBefore = lastPoll;
+    lastPoll = std::max(lastPoll, e.t);
     if (e.event == "end") {
       for (Attendee& a : people)
         if (Attendee::Stay* stay = open(a)) stay->left = std::max(e.at, stay->joined);
+      continue;
+    }
+    if (e.event == "run") {
+      // The conference started again: what was open ended with the old one, as last seen.
+      if (run && *run != e.at) {
+        for (Attendee& a : people)
+          if (Attendee::Stay* stay = open(a)) stay->left = std::max(polledBefore, stay->joined);
+        index.clear();
+        earlier.clear();
+        for (std::size_t i = 0; i < people.size(); ++i) earlier.emplace(people[i].phone, i);
+      }
+      run = e.at;
       continue;
     }
     if (e.key.empty()) continue;

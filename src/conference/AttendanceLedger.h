@@ -13,7 +13,8 @@ namespace dialbridge {
 struct AttendanceEvent {
   // "present" (in the call when the ledger began), "left" (had left when the ledger began),
   // "join", "rejoin", "leave", "rename", "end" (the conference ended), "poll" (a poll that
-  // saw no change).
+  // saw no change), "run" (before "present" and "left": the conference's start in `at`,
+  // when the gateway gave it).
   std::string event;
   double t = 0;                  // the poll that saw it
   double at = 0;                 // when it happened: the join or leave time (the poll's for "end")
@@ -32,6 +33,9 @@ struct AttendanceEvent {
 // writer. The first poll written to a file records who is in the call (with their join times)
 // and who already left (with their leave times). Several writers (the app and the command
 // line) may append to one ledger: readers take repeated records of one stay once.
+// A stay belongs to a member id and telephone together. When the conference's start
+// changes (the gateway started it again, and may hand its ids to other people), a new run
+// begins: stays still open end at the last poll before it.
 class AttendanceLedger {
  public:
   explicit AttendanceLedger(std::string code);
@@ -61,7 +65,8 @@ class AttendanceLedger {
   std::string code_;
   std::filesystem::path file_;  // the file the last poll went to
   Roster last_;
-  bool started_ = false;  // a poll went into file_
+  bool started_ = false;       // a poll went into file_
+  std::optional<double> run_;  // the conference's start as last seen
   bool failed_ = false;
 };
 

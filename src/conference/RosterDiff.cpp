@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gateway/ConfRealTimeModel.h"
+#include "gateway/ConferenceTime.h"
 
 namespace dialbridge {
 
@@ -11,10 +12,10 @@ namespace {
 
 using Index = std::unordered_map<std::string, const OnlineUserInfo*>;
 
-Index indexOf(const std::vector<OnlineUserInfo>& members) {
+Index indexOf(const std::vector<OnlineUserInfo>& members, RosterDiff::KeyOf key) {
   Index index;
   index.reserve(members.size());
-  for (const OnlineUserInfo& member : members) index.emplace(RosterDiff::keyOf(member), &member);
+  for (const OnlineUserInfo& member : members) index.emplace(key(member), &member);
   return index;
 }
 
@@ -25,7 +26,10 @@ const OnlineUserInfo* find(const Index& index, const std::string& key) {
 
 }  // namespace
 
-Roster Roster::of(const ConfRealTimeModel& model) { return Roster{model.rpOnlineUsers, model.rpOfflineUsers}; }
+Roster Roster::of(const ConfRealTimeModel& model) {
+  return Roster{model.rpOnlineUsers, model.rpOfflineUsers,
+                ConferenceTime::fromShanghai(model.rpConfProperty.strCreateTime)};
+}
 
 Roster Roster::ordered(std::vector<OnlineUserInfo> present, std::vector<OnlineUserInfo> departed) {
   OnlineUserInfo::orderOnline(present);
@@ -52,25 +56,29 @@ std::string RosterDiff::keyOf(const OnlineUserInfo& member) {
   return "tel:" + member.strTelephone;
 }
 
-std::vector<RosterChange> RosterDiff::between(const Roster& before, const Roster& after) {
-  const Index wasPresent = indexOf(before.present);
-  const Index wasDeparted = indexOf(before.departed);
-  const Index isPresent = indexOf(after.present);
-  const Index isDeparted = indexOf(after.departed);
+std::string RosterDiff::personKeyOf(const OnlineUserInfo& member) {
+  return member.strUserID.empty() ? keyOf(member) : member.strUserID + "\ntel:" + member.strTelephone;
+}
+
+std::vector<RosterChange> RosterDiff::between(const Roster& before, const Roster& after, KeyOf key) {
+  const Index wasPresent = indexOf(before.present, key);
+  const Index wasDeparted = indexOf(before.departed, key);
+  const Index isPresent = indexOf(after.present, key);
+  const Index isDeparted = indexOf(after.departed, key);
 
   std::vector<RosterChange> changes;
   for (const OnlineUserInfo& member : before.present) {
-    const std::string key = keyOf(member);
-    if (find(wasPresent, key) != &member || find(isPresent, key)) continue;
-    const OnlineUserInfo* gone = find(isDeparted, key);
+    const std::string memberKey = key(member);
+    if (find(wasPresent, memberKey) != &member || find(isPresent, memberKey)) continue;
+    const OnlineUserInfo* gone = find(isDeparted, memberKey);
     changes.push_back({RosterChange::Kind::kLeft, gone ? *gone : member, {}});
   }
   for (const OnlineUserInfo& member : after.present) {
-    const std::string key = keyOf(member);
-    if (find(isPresent, key) != &member) continue;
-    const OnlineUserInfo* earlier = find(wasPresent, key);
+    const std::string memberKey = key(member);
+    if (find(isPresent, memberKey) != &member) continue;
+    const OnlineUserInfo* earlier = find(wasPresent, memberKey);
     if (!earlier) {
-      bool back = find(wasDeparted, key) != nullptr;
+      bool back = find(wasDeparted, memberKey) != nullptr;
       changes.push_back({back ? RosterChange::Kind::kRejoined : RosterChange::Kind::kJoined, member, {}});
       continue;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class ConfRealTimeModel;
 struct Roster {
   std::vector<OnlineUserInfo> present;   // in the call (rpOnlineUsers)
   std::vector<OnlineUserInfo> departed;  // left the call (rpOfflineUsers)
+  // When the conference began ("createTime"); none when the reply does not say. A gateway
+  // that restarts a conference gives it a new start, and may give its ids to other people.
+  std::optional<double> started{};
 
   // The lists of the model's last successful state reply (already in order).
   static Roster of(const ConfRealTimeModel& model);
@@ -37,7 +41,7 @@ struct RosterChange {
   static const char* name(Kind kind);
 };
 
-// The roster diff between two polls of one conference, keyed by member (keyOf).
+// The roster diff between two polls of one conference, keyed by member (keyOf, or the key given).
 // Use: keep the last Roster; when a poll succeeds, act on between(last, now), then keep now.
 // Against an empty Roster (the first poll) everyone present has joined.
 //   leave   present before, not now
@@ -49,10 +53,13 @@ struct RosterChange {
 // later poll's order. A key seen twice in one list counts once, at its first place.
 class RosterDiff {
  public:
-  static std::vector<RosterChange> between(const Roster& before, const Roster& after);
+  using KeyOf = std::string (*)(const OnlineUserInfo&);
+  static std::vector<RosterChange> between(const Roster& before, const Roster& after, KeyOf key = &keyOf);
 
   // The member's key: its userID, or "tel:" and its telephone when it has no userID.
   static std::string keyOf(const OnlineUserInfo& member);
+  // keyOf and the telephone: one person's key where the gateway may give an id to another.
+  static std::string personKeyOf(const OnlineUserInfo& member);
 };
 
 }  // namespace dialbridge

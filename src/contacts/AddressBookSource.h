@@ -14,6 +14,7 @@ struct AddressBookPerson {
   std::string lastName;
   std::vector<std::string> phones;
   std::vector<std::string> emails;
+  std::string fullName{};  // the name as its owner chose to be shown (a vCard's FN); "" when none
 };
 
 // Where the device address book comes from, and its access answer.

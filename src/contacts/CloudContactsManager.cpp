@@ -159,21 +159,24 @@ void CloudContactsManager::saveCodeContactsWith(const PersonList& contacts, cons
 
 void CloudContactsManager::deleteContacts(PersonList& kept, const PersonList& entries) {
   for (const PersonInfosPtr& entry : entries) {
-    auto found = std::find_if(kept.begin(), kept.end(),
-                              [&](const PersonInfosPtr& contact) { return contact->userId == entry->userId; });
-    if (found == kept.end()) continue;
-    PersonInfos& contact = **found;
-    bool cleared = false;
-    for (std::string* number : {&contact.phone, &contact.phone1, &contact.phone2}) {
-      if (present(*number) && *number == entry->phone) {
-        number->clear();
-        cleared = true;
-        break;
+    if (!present(entry->phone)) continue;
+    // The entry's contact holds its number: ids alone need not tell contacts apart (a list
+    // without "userId" gives every contact the id "").
+    std::string* number = nullptr;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const PersonInfosPtr& contact) {
+      if (contact->userId != entry->userId) return false;
+      for (std::string* field : {&contact->phone, &contact->phone1, &contact->phone2}) {
+        if (*field == entry->phone) {
+          number = field;
+          return true;
+        }
       }
-    }
-    // Only a contact that just lost its last number goes: one that had none (an e-mail
-    // address only) is not the entry's contact.
-    if (cleared && !present(contact.phone) && !present(contact.phone1) && !present(contact.phone2)) kept.erase(found);
+      return false;
+    });
+    if (found == kept.end()) continue;
+    number->clear();
+    const PersonInfos& contact = **found;
+    if (!present(contact.phone) && !present(contact.phone1) && !present(contact.phone2)) kept.erase(found);
   }
 }
 

@@ -54,7 +54,8 @@ class CloudContactsManager {
   void saveCodeContactsWith(const PersonList& contacts, const std::string& code);
 
   // Delete the numbers of the given entries (one number in `phone`, the contact's `userId`)
-  // from the kept contacts; a contact left without numbers goes, e-mail address included.
+  // from the kept contacts: each from the first contact with that id that holds that number.
+  // A contact left without numbers goes, e-mail address included.
   void deleteAccountContacts(const PersonList& entries, const std::string& account);
   void deleteCodeContacts(const PersonList& entries, const std::string& code);
 

@@ -29,8 +29,9 @@ AddressBookPerson personFromEContact(EContact* contact) {
   AddressBookPerson person;
   person.firstName = takeString(e_contact_get(contact, E_CONTACT_GIVEN_NAME));
   person.lastName = takeString(e_contact_get(contact, E_CONTACT_FAMILY_NAME));
-  if (person.firstName.empty() && person.lastName.empty()) {
-    person.firstName = takeString(e_contact_get(contact, E_CONTACT_FULL_NAME));
+  // The card's own FN only: the contact makes one up from the name parts when there is none.
+  if (EVCardAttribute* fn = e_vcard_get_attribute(E_VCARD(contact), EVC_FN)) {
+    person.fullName = takeString(e_vcard_attribute_get_value(fn));
   }
   person.phones = takeList(e_contact_get(contact, E_CONTACT_TEL));
   person.emails = takeList(e_contact_get(contact, E_CONTACT_EMAIL));

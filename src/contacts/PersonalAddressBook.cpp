@@ -1,8 +1,10 @@
 #include "contacts/PersonalAddressBook.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <thread>
 
@@ -129,9 +131,7 @@ PersonList PersonalAddressBook::getContacrts() {
   PersonList phones;
   PersonList emails;
   for (const AddressBookPerson& person : people) {
-    std::string name = person.lastName + person.firstName;
-    if (name.empty()) name = "未知";
-    PersonInfosPtr base = PersonInfos::withName(name);
+    PersonInfosPtr base = PersonInfos::withName(shownName(person));
     for (const std::string& email : person.emails) {
       if (!isBlankString(email)) emails.push_back(base->copyInfoWithPhone(email));
     }
@@ -173,6 +173,34 @@ std::string PersonalAddressBook::normalizedPhone(std::string_view phone) {
     out.push_back(c);
   }
   return out;
+}
+
+std::string PersonalAddressBook::shownName(const AddressBookPerson& person) {
+  auto trimmed = [](std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])) != 0) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0) --end;
+    return std::string(text.substr(begin, end - begin));
+  };
+  auto han = [](std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      UErrorCode status = U_ZERO_ERROR;
+      if (uscript_getScript(static_cast<UChar32>(utf16::next(text, i)), &status) == USCRIPT_HAN) return true;
+    }
+    return false;
+  };
+  if (std::string full = trimmed(person.fullName); !full.empty()) return full;
+  const std::string first = trimmed(person.firstName);
+  const std::string last = trimmed(person.lastName);
+  std::string name;
+  if (han(first) || han(last)) {
+    name = last + first;
+  } else {
+    name = first.empty() || last.empty() ? first + last : first + " " + last;
+  }
+  return name.empty() ? "未知" : name;
 }
 
 PersonList PersonalAddressBook::datas() const {

@@ -47,6 +47,10 @@ class PersonalAddressBook {
   static bool isBlankString(std::string_view text);
   // The number without "-", "(", ")", " " and U+00A0; nothing else changes.
   static std::string normalizedPhone(std::string_view phone);
+  // The name a person is listed under: the full name its owner chose when there is one;
+  // else family name then given name run together when either is written in Han
+  // characters, "given family" with a space otherwise; "未知" for no name at all.
+  static std::string shownName(const AddressBookPerson& person);
 
   // Whole-list accessors, safe from any thread.
   PersonList datas() const;

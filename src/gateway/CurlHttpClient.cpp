@@ -169,9 +169,13 @@ struct CurlHttpClient::State {
   }
 };
 
-CurlHttpClient::CurlHttpClient() : state_(std::make_shared<State>()) {}
+CurlHttpClient::CurlHttpClient() : state_(std::make_shared<State>()) {
+  // The worker posts outcomes to the main loop: it must be gone before that loop is.
+  stopHandler_ = LoopStopHandlers::add([this] { stopWorker(); });
+}
 
 void CurlHttpClient::startWorker() {
+  if (worker_.joinable()) return;
   const Libcurl& lib = libcurl();
   if (!lib.failure.empty()) {
     Log::debug("no HTTP transport: " + lib.failure);
@@ -180,11 +184,12 @@ void CurlHttpClient::startWorker() {
   {
     std::lock_guard lock(state_->mutex);
     state_->multi = lib.multiInit();
+    state_->stopping = false;
   }
   worker_ = std::thread([state = state_] { run(*state); });
 }
 
-CurlHttpClient::~CurlHttpClient() {
+void CurlHttpClient::stopWorker() {
   if (!worker_.joinable()) return;
   {
     std::lock_guard lock(state_->mutex);
@@ -195,10 +200,17 @@ CurlHttpClient::~CurlHttpClient() {
   std::lock_guard lock(state_->mutex);
   libcurl().multiCleanup(state_->multi);
   state_->multi = nullptr;
+  state_->incoming.clear();
+  state_->cancelled.clear();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  LoopStopHandlers::remove(stopHandler_);
+  stopWorker();
 }
 
 void CurlHttpClient::start(const std::shared_ptr<HttpExchange>& exchange) {
-  std::call_once(workerStarted_, [this] { startWorker(); });
+  startWorker();
   if (!worker_.joinable()) {
     MainLoop::main().post([exchange] { exchange->deliverFailure("no HTTP transport: " + libcurl().failure); });
     return;

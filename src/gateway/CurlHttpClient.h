@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "platform/HttpClient.h"
+#include "platform/LoopStopHandlers.h"
 
 namespace dialbridge {
 
@@ -13,8 +13,9 @@ namespace dialbridge {
 // by the client, started with the first transfer; outcomes are posted to the main loop.
 // libcurl itself is loaded by the first transfer; where it cannot be, every exchange fails
 // with the reason.
-// Destroying the client stops the worker and drops the transfers still running (their
-// outcome is never delivered).
+// Destroying the client, or a change of the main loop, stops and joins the worker and drops
+// the transfers still running (their outcome is never delivered); the next transfer starts
+// a new worker. Main-loop thread only.
 class CurlHttpClient : public HttpClient {
  public:
   CurlHttpClient();
@@ -32,10 +33,11 @@ class CurlHttpClient : public HttpClient {
   struct State;  // shared with the worker and with the exchanges' cancel handlers
   static void run(State& state);
   void startWorker();
+  void stopWorker();
 
   std::shared_ptr<State> state_;
-  std::once_flag workerStarted_;
   std::thread worker_;
+  LoopStopHandlers::Id stopHandler_ = 0;
 };
 
 }  // namespace dialbridge

@@ -120,6 +120,45 @@ TEST_F(AttendanceLedgerTest, TwoWritersOfOneConferenceCountEachStayOnce) {
   EXPECT_EQ(summary(app.file()), std::vector<std::string>{"Li: 1/1 4.0"});
 }
 
+// The gateway restarted the conference (a new start time) and gave its member ids to other
+// people: each person keeps their own stays, and what was open ends with the first run.
+TEST_F(AttendanceLedgerTest, ARestartedConferenceBeginsANewRunAndIdsGoWithTheirNumbers) {
+  auto person = [](const char* id, const char* name, const char* phone, const char* joined) {
+    OnlineUserInfo m = member(id, name, joined);
+    m.strTelephone = phone;
+    return m;
+  };
+  const double firstRun = kTen - 120;
+  const double secondRun = kTen + 1800;
+  AttendanceLedger app("80001");
+  ASSERT_TRUE(app.record(
+      {{person("1", "James Lee", "111", "10:00:00"), person("2", "张伟", "222", "10:00:00")}, {}, firstRun}, kTen));
+  AttendanceLedger cli("80001");  // a second writer of the same run begins no new one
+  ASSERT_TRUE(
+      cli.record({{person("1", "James Lee", "111", "10:00:00"), person("2", "张伟", "222", "10:00:00")}, {}, firstRun},
+                 kTen + 1200));
+  const Roster restarted{
+      {person("1", "张伟", "222", "10:31:00"), person("2", "Ann", "333", "10:31:00")}, {}, secondRun};
+  ASSERT_TRUE(app.record(restarted, kTen + 1920));
+  ASSERT_TRUE(app.record(restarted, kTen + 2400));
+  EXPECT_EQ(summary(app.file()), (std::vector<std::string>{"James Lee: 1/0 20.0", "张伟: 2/0 29.0", "Ann: 1/0 9.0"}))
+      << *Files::read(app.file());
+}
+
+// Ledgers written before runs were recorded still read; an id seen with two numbers is two people.
+TEST_F(AttendanceLedgerTest, EarlierLedgersReadWithPeopleByIdAndNumber) {
+  const std::filesystem::path file = AttendanceLedger::fileFor("80001", kTen);
+  std::filesystem::create_directories(file.parent_path());
+  auto line = [](const char* event, double minute, const char* rest) {
+    const std::string t = std::to_string(kTen + minute * 60);
+    return R"({"event":")" + std::string(event) + R"(","t":)" + t + R"(,"at":)" + t + rest + "}\n";
+  };
+  std::ofstream(file) << line("present", 0, R"(,"key":"1","name":"James Lee","phone":"111")")
+                      << line("leave", 10, R"(,"key":"1","name":"James Lee","phone":"111")")
+                      << line("join", 15, R"(,"key":"1","name":"Ann","phone":"333")") << line("poll", 20, "");
+  EXPECT_EQ(summary(file), (std::vector<std::string>{"James Lee: 1/1 10.0", "Ann: 1/0 5.0"}));
+}
+
 TEST_F(AttendanceLedgerTest, OpenStaysCountToTheLastQuietPollOfEitherWriter) {
   AttendanceLedger app("80001");
   AttendanceLedger cli("80001");

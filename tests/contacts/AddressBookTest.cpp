@@ -53,12 +53,12 @@ TEST_F(AddressBookTest, VCardFileGivesNormalisedPhoneAndEmailEntries) {
 
   // Address-book order; the person without numbers or addresses gives nothing.
   EXPECT_EQ(phonesOf(book->datas()), (std::vector<std::string>{
-                                         "WangWei 01065521234",     // area code in parentheses, dash
-                                         "WangWei +8613800138000",  // +86 and spaces
-                                         "Alice 13900001111",       // a grouped TEL
-                                         "Only Fullname 5550100",   // FN when there is no N name
-                                         "未知 10086",              // no name at all; the blank TEL is skipped
-                                         "张三 13800000001",        // quoted-printable name, no-break space
+                                         "Wei Wang 01065521234",     // the card's FN; area code in parentheses, dash
+                                         "Wei Wang +8613800138000",  // +86 and spaces
+                                         "Alice 13900001111",        // a grouped TEL
+                                         "Only Fullname 5550100",    // FN when there is no N name
+                                         "未知 10086",               // no name at all; the blank TEL is skipped
+                                         "张三 13800000001",         // quoted-printable name, no-break space
                                      }));
   PersonInfosPtr zhang = book->datas().back();
   EXPECT_EQ(zhang->letters, "zs");
@@ -70,11 +70,11 @@ TEST_F(AddressBookTest, VCardFileGivesNormalisedPhoneAndEmailEntries) {
   ASSERT_EQ(sections.size(), 27u);
   ASSERT_EQ(sections[25].size(), 1u);
   EXPECT_EQ(sections[25][0], zhang);
-  EXPECT_EQ(sections[22].size(), 3u);  // W: WangWei twice and 未知
+  EXPECT_EQ(sections[22].size(), 3u);  // W: Wei Wang twice and 未知
 
   // E-mail values stay as they are; blank ones are skipped.
   EXPECT_EQ(flatten(book->emailDatas()),
-            (std::vector<std::string>{"Alice alice smith@example.com", "WangWei wei-wang@example.com"}));
+            (std::vector<std::string>{"Alice alice smith@example.com", "Wei Wang wei-wang@example.com"}));
 }
 
 TEST_F(AddressBookTest, FolderIsReadInNameOrder) {
@@ -105,7 +105,7 @@ TEST_F(AddressBookTest, ParsesCardsOfAnyCaseAndLineEnding) {
   EXPECT_EQ(people[0].lastName + people[0].firstName, "LiLei");
   EXPECT_EQ(people[0].phones, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(people[0].emails, std::vector<std::string>{"x@y.cn"});
-  EXPECT_EQ(people[1].firstName, "\uFFFD");  // malformed UTF-8 is repaired, not dropped
+  EXPECT_EQ(people[1].fullName, "\uFFFD");  // malformed UTF-8 is repaired, not dropped
   EXPECT_TRUE(VCardAddressBookSource::parseText("").empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(AddressBookTest, DeniedAccessLeavesNoInstanceAndAsksAgain) {
   source->setGranted(true);
   auto book = PersonalAddressBook::shareInstance();
   ASSERT_TRUE(book);
-  EXPECT_EQ(phonesOf(book->datas()), std::vector<std::string>{"WangWei 12"});
+  EXPECT_EQ(phonesOf(book->datas()), std::vector<std::string>{"Wei Wang 12"});
 }
 
 TEST_F(AddressBookTest, SecondCallReturnsTheSameBookWithSelectionCleared) {
@@ -250,6 +250,25 @@ TEST_F(AddressBookTest, SessionBusCheckFollowsTheAddress) {
     EXPECT_EQ(EdsAddressBookSource::sessionBusAvailable(), c.available)
         << "bus=" << bus << " runtime=" << (c.runtime ? c.runtime : "(unset)");
   }
+}
+
+// Han names run family name into given name; others read "given family"; a full name the
+// owner set wins.
+TEST(PersonalAddressBookText, ShownNames) {
+  struct Case {
+    AddressBookPerson person;
+    const char* shown;
+  } cases[] = {
+      {{"Grace", "Hopper", {}, {}}, "Grace Hopper"},
+      {{"伟", "王", {}, {}}, "王伟"},
+      {{"Wei", "王", {}, {}}, "王Wei"},
+      {{"Grace", "Hopper", {}, {}, "Amazing Grace"}, "Amazing Grace"},
+      {{"三", "张", {}, {}, " 张三 "}, "张三"},
+      {{" Ada ", "", {}, {}, "  "}, "Ada"},
+      {{"", "Lovelace", {}, {}}, "Lovelace"},
+      {{"", "", {}, {}, ""}, "未知"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PersonalAddressBook::shownName(c.person), c.shown);
 }
 
 TEST(PersonalAddressBookText, BlankStringsAndPhoneNormalisation) {

@@ -109,13 +109,15 @@ TEST_F(CloudContactsTest, DeletingNumbers) {
   EXPECT_EQ(Files::read(CloudContactsManager::filePathFor("8001")).value_or("?").find('{'), std::string::npos);
 }
 
-// An entry whose number matches nothing of the first contact with its userId clears
-// nothing, so that contact stays, even when it has no number at all (e-mail only).
-TEST_F(CloudContactsTest, DeletingANumberThatDoesNotMatchKeepsTheContact) {
-  store.saveAccountContactsWith({contact("", "Mail Only", "", "", "", "m@x.cn"), contact("", "Phone", "555")}, "host");
-  store.deleteAccountContacts({shown("", "555"), shown("", "")}, "host");
-  EXPECT_EQ(kept(store.maUnSortAccountCons()), (std::vector<std::string>{":,,", ":555,,"}));
-  EXPECT_EQ(entries(store.getEmailByAccount("host")).size(), 1u);
+// Contacts listed without "userId" all have the id "": an entry finds its contact by id
+// and number, so it neither clears another contact nor leaves its own in place.
+TEST_F(CloudContactsTest, DeletingFindsTheContactByIdAndNumber) {
+  store.saveAccountContactsWith({contact("", "Mail Only", "", "", "", "m@x.cn"), contact("", "Bob", "555"),
+                                 contact("", "Carol", "666", "667"), contact("7", "Dan", "555")},
+                                "host");
+  store.deleteAccountContacts({shown("", "555"), shown("", ""), shown("", "667"), shown("9", "666")}, "host");
+  EXPECT_EQ(kept(store.maUnSortAccountCons()), (std::vector<std::string>{":,,", ":666,,", "7:555,,"}));
+  EXPECT_EQ(entries(store.getEmailByAccount("host")), std::vector<std::string>{"Mail Only m@x.cn"});
 }
 
 TEST_F(CloudContactsTest, GatewayRecordsToContacts) {

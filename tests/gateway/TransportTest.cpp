@@ -196,6 +196,29 @@ TEST_F(TransportTest, NeverReusesAConnection) {
   EXPECT_EQ(ports.size(), 3u);
 }
 
+// A reply still on its way when the main loop changes (a test's home or the command line
+// ending) goes to no loop; the next request starts the transport again on the new one.
+TEST_F(TransportTest, ALoopChangeStopsTheWorkerFirst) {
+  server_.delayMs = 300;
+  RecordingDelegate before;
+  HttpService::grabURL(server_.base() + "/x", "{}", &before, 1);
+  for (int i = 0; i < 2000 && server_.seen().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(server_.seen().size(), 1u);
+  {
+    VirtualLoop next;
+    MainLoop::setMain(&next);
+    EXPECT_FALSE(next.runUntil([&] { return before.done(); }, 1.0));
+    server_.delayMs = 0;
+    RecordingDelegate after;
+    HttpService::grabURL(server_.base() + "/x", "{}", &after, 2);
+    EXPECT_TRUE(next.runUntil([&] { return after.done(); }));
+    EXPECT_EQ(after.finished, 1);
+    MainLoop::setMain(&home_.loop());
+  }
+  home_.loop().runPending();
+  EXPECT_FALSE(before.done());
+}
+
 TEST_F(TransportTest, TimeoutAndRefusedConnectionFail) {
   server_.delayMs = 1500;
   auto request = std::make_shared<HttpServiceRequest>(HttpService::makeRequest(server_.base() + "/x", "{}", 0.3), 1004,
