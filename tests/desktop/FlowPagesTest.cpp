@@ -177,7 +177,7 @@ TEST_F(FlowPagesTest, AToolTipGoesOnAPressAndStaysAwayUntilThePointerComesBack) 
   QTest::mouseMove(window_, centre() - QPoint(3, 3));
   QTest::mouseMove(window_, centre());
   ASSERT_TRUE(waitFor([&] { return !toolTipShown().empty(); })) << "hovering names the button";
-  EXPECT_EQ(toolTipShown(), localized("meeting_input"));
+  EXPECT_EQ(toolTipShown().rfind(localized("meeting_input"), 0), 0u) << toolTipShown();  // and its shortcut
 
   QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre());
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "tfInput") != nullptr; }));
