@@ -33,7 +33,8 @@ WindowGeometry::WindowGeometry(QWindow* window, std::filesystem::path file)
 }
 
 WindowGeometry::~WindowGeometry() {
-  if (pending_.isActive()) save();
+  // The window is going (this is its child): write what was noted, never ask the window.
+  if (pending_.isActive()) write();
 }
 
 bool WindowGeometry::capture() {
@@ -84,8 +85,12 @@ bool WindowGeometry::restore() {
 }
 
 void WindowGeometry::save() {
-  pending_.stop();
   capture();
+  write();
+}
+
+void WindowGeometry::write() {
+  pending_.stop();
   if (normal_.isEmpty()) return;
   const Json json = {{"x", normal_.x()},
                      {"y", normal_.y()},

@@ -35,6 +35,8 @@ class WindowGeometry : public QObject {
   // Notes the window's place and state unless it is hidden, minimised or full screen.
   bool capture();
   void track();
+  // Writes the place last noted.
+  void write();
 
   QWindow* window_;
   std::filesystem::path file_;
