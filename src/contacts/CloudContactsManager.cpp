@@ -232,8 +232,13 @@ void CloudContactsManager::mergeRefreshedContacts(PersonList& kept, const Person
   PersonList merged;
   merged.reserve(kept.size());
   for (const PersonInfosPtr& contact : kept) {
-    auto record = std::find_if(records.begin(), records.end(),
-                               [&](const PersonInfosPtr& r) { return r->userId == contact->userId; });
+    // Contacts listed without an id all have the id "": those are told apart by their number
+    // (or their e-mail when they have none), or each would take the first such record's data.
+    auto record = std::find_if(records.begin(), records.end(), [&](const PersonInfosPtr& r) {
+      if (r->userId != contact->userId) return false;
+      if (!contact->userId.empty()) return true;
+      return contact->phone.empty() ? r->phone.empty() && r->email == contact->email : r->phone == contact->phone;
+    });
     if (record == records.end()) continue;  // the gateway no longer has it
     const PersonInfos& from = **record;
     contact->name = from.name;

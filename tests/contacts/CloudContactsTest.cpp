@@ -160,6 +160,23 @@ TEST_F(CloudContactsTest, RefreshUpdatesAndPrunesTheKeptContacts) {
   EXPECT_EQ(renamed.allLetters, "chen*yi");
 }
 
+// Without ids, a refresh finds each kept contact by its number (or e-mail), not the first
+// record that has no id either.
+TEST_F(CloudContactsTest, RefreshWithoutIdsKeepsEachContactItsOwnRecord) {
+  store.saveAccountContactsWith(
+      {contact("", "Bob", "555"), contact("", "Mail Only", "", "", "", "m@x.cn"), contact("", "Gone", "777")}, "host");
+  store.getContactsByAccount("host");
+  PersonList records = CloudContactsManager::changeContactsModel(Json::parse(R"([
+    {"userName":"Bob B","telephone":"555","phone1":"556"},
+    {"userName":"Mail","email":"m@x.cn"}
+  ])"));
+  store.refreshAccountContacts(records, "host");
+  store.getContactsByAccount("host");
+  std::vector<std::string> names;
+  for (const auto& p : store.maUnSortAccountCons()) names.push_back(p->name + " " + p->phone + " " + p->email);
+  EXPECT_EQ(names, (std::vector<std::string>{"Bob B 555 ", "Mail  m@x.cn"}));
+}
+
 TEST_F(CloudContactsTest, EmptyListIsSavedAsAnEmptyList) {
   store.saveAccountContactsWith({}, "host");
   std::optional<Json> saved = parseJson(Files::read(CloudContactsManager::filePathFor("host")).value_or(""));
