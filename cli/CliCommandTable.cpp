@@ -85,6 +85,18 @@ std::vector<CommandSyntax> makeTable() {
        "last more than 15 minutes. When the booking is made but its result cannot be written to "
        "standard output, the conference's number and passwords go to standard error (status 10).",
        "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --record"},
+      {"meet-now",
+       {},
+       {{"--minutes", Arity::kValue, "N", "how long the conference lasts, more than 15 (default: 60)"}, kAccount},
+       "book a conference starting in a minute, then have your phone called in",
+       "Sends OrderConf for a conference that starts in a minute and lasts N minutes, and prints its number "
+       "and passwords for inviting. Then polls QueryConfList (the running conferences, every 5 seconds, with "
+       "a countdown on standard error) until the gateway starts it, and sends OutboundNotify: the gateway "
+       "calls the phone number bound in the app into it as chairperson. Ctrl-C stops waiting (status 7; the "
+       "conference stays booked), as does a conference not started 5 minutes after its start. Needs the "
+       "app's bound phone number (status 9 without). With --json, one JSON object per line: \"booked\", then "
+       "\"calling\".",
+       "dialbridge-cli meet-now --minutes 30"},
       {"call",
        {"CODE", "NUMBER..."},
        {},

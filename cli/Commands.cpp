@@ -13,6 +13,7 @@ CommandRunner runnerFor(std::string_view command) {
       {"watch", runWatch},
       {"attendance", runAttendance},
       {"book", runBook},
+      {"meet-now", runMeetNow},
       {"call", runCall},
       {"kick", runKick},
       {"talk", runMemberMode},

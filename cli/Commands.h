@@ -19,6 +19,7 @@ CommandRunner runnerFor(std::string_view command);
 CliResult runLogin(CliSession& session, const Invocation& invocation);
 CliResult runList(CliSession& session, const Invocation& invocation);
 CliResult runBook(CliSession& session, const Invocation& invocation);
+CliResult runMeetNow(CliSession& session, const Invocation& invocation);  // MeetNowCommand.cpp
 CliResult runInvite(CliSession& session, const Invocation& invocation);
 CliResult runContacts(CliSession& session, const Invocation& invocation);
 CliResult runLogout(CliSession& session, const Invocation& invocation);

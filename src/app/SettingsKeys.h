@@ -36,6 +36,11 @@ inline constexpr char kCallerNames[] = "callerNames";
 inline constexpr char kJoinAlerts[] = "joinAlerts";
 // a warning five minutes before a booked conference's end time.
 inline constexpr char kEndWarning[] = "endWarning";
+// "YES" or "NO" (absent reads as "YES"): remind of the remembered host account's booked
+// conferences before they start,
+inline constexpr char kReminders[] = "reminders";
+// that many minutes before (a whole number, absent reads as 5).
+inline constexpr char kReminderMinutes[] = "reminderMinutes";
 // The platform's list of preferred languages; read, never written.
 inline constexpr char kAppleLanguages[] = "AppleLanguages";
 

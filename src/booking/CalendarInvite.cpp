@@ -69,6 +69,18 @@ icalproperty* inShanghai(icalproperty* property) {
   return property;
 }
 
+// A display alarm `minutes` before the event's start, as the app's own reminder comes.
+void addReminderAlarm(icalcomponent* event, int minutes, const std::string& text) {
+  icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+  icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+  icaltriggertype trigger{};
+  trigger.time = icaltime_null_time();
+  trigger.duration = icaldurationtype_from_int(-minutes * 60);
+  icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+  icalcomponent_add_property(alarm, icalproperty_new_description(plainText(text).c_str()));
+  icalcomponent_add_component(event, alarm);
+}
+
 }  // namespace
 
 std::string CalendarInvite::icsText() const {
@@ -88,6 +100,7 @@ std::string CalendarInvite::icsText() const {
   icalcomponent_add_property(event, icalproperty_new_description(plainText(description).c_str()));
   if (!location.empty()) icalcomponent_add_property(event, icalproperty_new_location(plainText(location).c_str()));
   if (!url.empty()) icalcomponent_add_property(event, icalproperty_new_url(url.c_str()));
+  if (reminderMinutes >= 0) addReminderAlarm(event, reminderMinutes, summary);
   icalcomponent_add_component(calendar.get(), event);
 
   char* text = icalcomponent_as_ical_string_r(calendar.get());

@@ -18,6 +18,9 @@ struct CalendarInvite {
   double end = 0;
   double stamp = 0;  // when the file was made
 
+  // A display alarm this many minutes before the start, as the app reminds; negative: none.
+  int reminderMinutes = -1;
+
   std::string icsText() const;
 
   // The one-tap dial link "tel:ACCESS,,CODE%23": dial the access number, wait, key in the

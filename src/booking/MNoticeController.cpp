@@ -4,6 +4,7 @@
 #include "app/LocalizationManager.h"
 #include "app/ServiceConstants.h"
 #include "app/SettingsKeys.h"
+#include "conference/ReminderService.h"
 #include "contacts/MessageViewController.h"
 #include "gateway/ConferenceTime.h"
 #include "platform/Analytics.h"
@@ -152,6 +153,7 @@ std::optional<CalendarInvite> MNoticeController::calendarInvite(int tag) const {
   invite.start = *start;
   invite.end = *end;
   invite.stamp = MainLoop::main().now();
+  if (ReminderService::enabled()) invite.reminderMinutes = ReminderService::minutesBefore();
   invite.uid = conference.strConferenceId + "-" + ConferenceTime::toShanghai(*start) + "-" + group->key + "@dialbridge";
   invite.summary = blank(conference.strSalutatory)
                        ? formatText(localized("notice_calendar_summary"), {conference.strConferenceId})

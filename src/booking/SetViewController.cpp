@@ -10,6 +10,7 @@
 #include "booking/AccessCodeController.h"
 #include "booking/HelpViewController.h"
 #include "booking/IntroduceViewController.h"
+#include "conference/ReminderService.h"
 #include "platform/Analytics.h"
 #include "platform/IdleTimer.h"
 #include "platform/NotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "platform/Telephony.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextFormat.h"
 #include "screens/verification/PhoneVenderViewController.h"
 
 namespace dialbridge {
@@ -25,10 +27,10 @@ namespace {
 
 constexpr char kPage[] = "设置";
 constexpr char kDefaultInterval[] = "5s";
-const char* const kRowKeys[3][6] = {
-    {"updateTime", "accessCode", "telephone", "", "", ""},
-    {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts", "endWarning"},
-    {"help", "about", "", "", "", ""}};
+const char* const kRowKeys[3][8] = {{"updateTime", "accessCode", "telephone", "", "", "", "", ""},
+                                    {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts",
+                                     "endWarning", "reminders", "reminderMinutes"},
+                                    {"help", "about", "", "", "", "", "", ""}};
 
 // Live control's extras, switched in rows 2 to 5 of the second group.
 struct Extra {
@@ -40,8 +42,12 @@ constexpr Extra kExtras[] = {
     {settings::kCallerNames, localizationKey("setting_cell_caller_names")},
     {settings::kJoinAlerts, localizationKey("setting_cell_join_alerts")},
     {settings::kEndWarning, localizationKey("setting_cell_end_warning")},
+    {settings::kReminders, localizationKey("setting_cell_reminders")},
 };
 constexpr int kFirstExtraRow = 2;
+// After the extras: how many minutes before a booked conference the reminder comes.
+constexpr int kReminderMinutesRow = kFirstExtraRow + static_cast<int>(std::size(kExtras));
+constexpr int kReminderChoices[] = {1, 5, 10, 15, 30, 60};
 
 bool extraOn(const Extra& extra) { return SettingsStore::standard().flag(extra.setting, true); }
 
@@ -86,6 +92,8 @@ void SetViewController::initViews() {
       localized("setting_cell2") + store.get(settings::kTelephone).value_or(localized("setting_cell_value"))};
   maDatas_[1] = {localized("setting_cell3"), localized("setting_cell4")};
   for (const Extra& extra : kExtras) maDatas_[1].push_back(localized(extra.textKey));
+  maDatas_[1].push_back(
+      formatText(localized("setting_cell_reminder_minutes"), static_cast<long long>(ReminderService::minutesBefore())));
   maDatas_[2] = {localized("setting_cell5"), localized("setting_cell7")};
   btTime.title = maDatas_[0][0];
 }
@@ -109,7 +117,7 @@ Record SetViewController::rowContent(const TableView& table, int section, int ro
   if (row < 0 || row >= numberOfRows(table, section)) return Record::object();
   std::string text = maDatas_[static_cast<std::size_t>(section)][static_cast<std::size_t>(row)];
   const bool lightRow = section == 1 && row == 0;
-  if (section == 1 && row >= kFirstExtraRow) {
+  if (section == 1 && row >= kFirstExtraRow && row < kReminderMinutesRow) {
     const Extra& extra = kExtras[row - kFirstExtraRow];
     return Record{{"text", text},         {"arrow", false},           {"switch", true},
                   {"on", extraOn(extra)}, {"action", "changeExtra:"}, {"tag", row - kFirstExtraRow}};
@@ -146,6 +154,8 @@ void SetViewController::didSelectRow(TableView&, int section, int row) {
     push(phone);
   } else if (section == 1 && row == 1) {
     showLanguageSheet();
+  } else if (section == 1 && row == kReminderMinutesRow) {
+    showReminderSheet();
   } else if (section == 2 && row == 0) {
     Analytics::shared().event(events::kHelp);
     if (LocalizationManager::shareManager().language() == "en") {
@@ -206,6 +216,24 @@ void SetViewController::showLanguageSheet() {
   sheet->show();
 }
 
+void SetViewController::showReminderSheet() {
+  vSheetView.hidden = false;
+  std::vector<std::string> choices;
+  int checked = -1;
+  for (int minutes : kReminderChoices) {
+    if (minutes == ReminderService::minutesBefore()) checked = static_cast<int>(choices.size());
+    choices.push_back(formatText(localized("meeting_minutes"), static_cast<long long>(minutes)));
+  }
+  auto sheet = ActionSheet::make(localized("setting_note_reminder_minutes"), choices, localized("other_cancel"),
+                                 whileAlive([this](ActionSheet& chosen, int index) {
+                                   const int tag = chosen.tag();
+                                   dispatch([this, tag, index] { sheetAnswered(tag, index); });
+                                 }));
+  sheet->setTag(kSheetReminder);
+  sheet->setCheckedIndex(checked);
+  sheet->show();
+}
+
 void SetViewController::sheetAnswered(int tag, int buttonIndex) {
   vSheetView.hidden = true;
   SettingsStore& store = SettingsStore::standard();
@@ -215,6 +243,12 @@ void SetViewController::sheetAnswered(int tag, int buttonIndex) {
     LocalizationManager::shareManager().reloadLanguage();
     initViews();
     NotificationCenter::defaultCenter().post(service::kNotiLanguageChanged);
+    return;
+  }
+  if (tag == kSheetReminder) {
+    if (buttonIndex < 0 || buttonIndex >= static_cast<int>(std::size(kReminderChoices))) return;
+    store.set(settings::kReminderMinutes, std::to_string(kReminderChoices[buttonIndex]));
+    initViews();
     return;
   }
   static const char* const kIntervals[] = {"5s", "10s", "20s"};

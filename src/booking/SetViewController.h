@@ -17,6 +17,7 @@ class SetViewController : public ViewController, public TableDataSource {
  public:
   static constexpr int kSheetInterval = 100;
   static constexpr int kSheetLanguage = 101;
+  static constexpr int kSheetReminder = 102;
   static constexpr double kRowHeight = 50;
   static constexpr double kHeaderHeight = 6;
   static constexpr double kCallFooterHeight = 85;
@@ -52,6 +53,7 @@ class SetViewController : public ViewController, public TableDataSource {
   void initViews();
   void showIntervalSheet();
   void showLanguageSheet();
+  void showReminderSheet();
   void sheetAnswered(int tag, int buttonIndex);
   void changeHighLight();
   void callTheMark();

@@ -6,6 +6,7 @@
 #include "conference/CellForMList.h"
 #include "conference/MAccountManager.h"
 #include "conference/MUnstartListController.h"
+#include "conference/MeetNowController.h"
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
@@ -37,6 +38,7 @@ MeetListController::MeetListController() {
   publishAction("addMeetting:", [this] { addMeetting(); });
   publishAction("openUnStartMList:", [this] { openUnStartMList(); });
   publishAction("hideNotice:", [this] { hideNotice(); });
+  publishAction("meetNow:", [this] { meetNow(); });
 
   lbNotice.hidden = true;
 }
@@ -130,6 +132,13 @@ void MeetListController::addMeetting() {
   auto booking = std::make_shared<CreateMeetController>();
   booking->strAccount = strAccount;
   navigationController()->push(booking);
+}
+
+void MeetListController::meetNow() {
+  if (navigationController() == nullptr) return;
+  auto meetNow = std::make_shared<MeetNowController>();
+  meetNow->strAccount = strAccount;
+  navigationController()->push(meetNow);
 }
 
 void MeetListController::openUnStartMList() {

@@ -76,6 +76,7 @@ class MeetListController : public ViewController,
   void back();
   void addMeetting();
   void openUnStartMList();
+  void meetNow();
   void openTheMeetingControl(const std::string& code);
   void hideNotice();
   void endRefresh();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace dialbridge {
 
@@ -11,6 +13,21 @@ class Notifier {
  public:
   virtual ~Notifier() = default;
   virtual void notify(const std::string& summary, const std::string& body) = 0;
+
+  // A button of a notification: the key onAction hears, and its label.
+  struct Action {
+    std::string key;
+    std::string label;
+  };
+  // A notification that stays beside the others, with buttons; onAction hears the key of the
+  // one pressed, on the main thread. A notifier without buttons shows it as notify() does.
+  virtual void notifyWithActions(const std::string& summary, const std::string& body,
+                                 const std::vector<Action>& actions,
+                                 std::function<void(const std::string& key)> onAction) {
+    (void)actions;
+    (void)onAction;
+    notify(summary, body);
+  }
 
   // The installed notifier, or one that only logs.
   static Notifier& shared();

@@ -135,5 +135,25 @@ TEST(CalendarInviteTest, TheDialLinkKeepsDialableCharactersAndEncodesTheHash) {
   }
 }
 
+TEST(CalendarInviteTest, TheEventCarriesTheAppsReminderAsADisplayAlarm) {
+  struct Case {
+    int minutes;
+    int alarms;
+    const char* trigger;
+  };
+  for (const Case& c : {Case{5, 1, "-PT5M"}, Case{60, 1, "-PT1H"}, Case{0, 1, "PT0S"}, Case{-1, 0, ""}}) {
+    SCOPED_TRACE(c.minutes);
+    CalendarInvite invite = sample();
+    invite.reminderMinutes = c.minutes;
+    IcsReader ics(invite.icsText());
+    icalcomponent* alarm = icalcomponent_get_first_component(ics.event(), ICAL_VALARM_COMPONENT);
+    ASSERT_EQ(icalcomponent_count_components(ics.event(), ICAL_VALARM_COMPONENT), c.alarms);
+    if (c.alarms == 0) continue;
+    EXPECT_EQ(IcsReader::value(alarm, ICAL_ACTION_PROPERTY), "DISPLAY");
+    EXPECT_EQ(IcsReader::value(alarm, ICAL_TRIGGER_PROPERTY), c.trigger);
+    EXPECT_EQ(IcsReader::value(alarm, ICAL_DESCRIPTION_PROPERTY), "Budget review");
+  }
+}
+
 }  // namespace
 }  // namespace dialbridge

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -30,8 +31,11 @@ class FullDisk : public std::streambuf {
   }
 };
 
-sim::GatewayServer::Options quietOptions() {
+sim::GatewayServer::Options quietOptions(const std::shared_ptr<std::atomic<double>>& skew) {
   sim::GatewayServer::Options options;
+  options.service.clock = [skew] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() + skew->load();
+  };
   options.service.churnInterval = 0;
   options.service.callInDelay = 0;
   options.service.seed = 7;
@@ -42,7 +46,7 @@ sim::GatewayServer::Options quietOptions() {
 
 }  // namespace
 
-GatewayFixture::GatewayFixture() : server_(quietOptions()) {
+GatewayFixture::GatewayFixture() : server_(quietOptions(skew_)) {
   if (server_.start(0) == 0) throw std::runtime_error("the gateway did not start");
   std::string pattern = (std::filesystem::temp_directory_path() / "dialbridge-cli-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");

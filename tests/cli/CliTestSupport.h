@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class GatewayFixture {
   GatewayFixture& operator=(const GatewayFixture&) = delete;
 
   sim::ConferenceService& service() { return server_.service(); }
+  // Moves the gateway's clock ahead of the machine's (from any thread).
+  void skewClock(double seconds) { *skew_ = *skew_ + seconds; }
   std::string url() const { return server_.baseUrl(); }
   const std::filesystem::path& home() const { return home_; }
 
@@ -56,6 +59,7 @@ class GatewayFixture {
   sim::MemberRecord participant(const std::string& code);
 
  private:
+  std::shared_ptr<std::atomic<double>> skew_ = std::make_shared<std::atomic<double>>(0.0);
   sim::GatewayServer server_;
   std::filesystem::path home_;
 };

@@ -25,6 +25,7 @@
 #include "conference/LoginController.h"
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
+#include "conference/MeetNowController.h"
 #include "conference/MeetingController.h"
 #include "contacts/CloudAddressBookController.h"
 #include "contacts/CloudOperController.h"
@@ -146,6 +147,7 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"CloudOperController", [] { return std::make_shared<CloudOperController>(); }},
       {"MessageViewController", [] { return std::make_shared<MessageViewController>(); }},
       {"AttendanceController", [] { return std::make_shared<AttendanceController>(); }},
+      {"MeetNowController", [] { return std::make_shared<MeetNowController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {
