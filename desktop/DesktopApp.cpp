@@ -29,6 +29,7 @@
 #include "app/LocalizationManager.h"
 #include "app/ServiceConstants.h"
 #include "conference/HomeController.h"
+#include "conference/ReminderService.h"
 #include "contacts/AddressBookSource.h"
 #include "contacts/PersonalAddressBook.h"
 #include "gateway/CurlHttpClient.h"
@@ -159,6 +160,7 @@ DesktopApp::~DesktopApp() {
   if (currentApp == this) currentApp = nullptr;
   if (activeConnection_) QObject::disconnect(activeConnection_);
   if (loop_) loop_->setAfterEach({});
+  reminders_.reset();
   // The pages go first, then what they showed, then the screens, then the services they used.
   engine_.reset();
   // The address book may still be loading on its own thread: let it finish first.
@@ -318,6 +320,18 @@ bool DesktopApp::start() {
         Qt::SingleShotConnection);
   }
   PasswordAccessible::install();
+
+  // Reminders of the remembered account's booked conferences; a button of one brings the
+  // window to the front.
+  reminders_ = std::make_unique<ReminderService>(*navigation_);
+  reminders_->onAction = [this] {
+    if (QQuickWindow* shown = window()) {
+      shown->show();
+      shown->raise();
+      shown->requestActivate();
+    }
+  };
+  reminders_->start();
 
   // The window coming to the front is the application becoming active.
   activeConnection_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

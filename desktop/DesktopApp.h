@@ -31,6 +31,7 @@ class DesktopUrlOpener;
 class NavigationController;
 class NavigationModel;
 class PresenterModel;
+class ReminderService;
 class QtPasteboard;
 class QtMainLoop;
 class SecretStore;
@@ -128,6 +129,7 @@ class DesktopApp : public QObject {
   std::unique_ptr<DesktopUrlOpener> urlOpener_;
   std::unique_ptr<QtPasteboard> pasteboard_;
   std::unique_ptr<DesktopNotifier> notifier_;
+  std::unique_ptr<ReminderService> reminders_;
   DesktopMessageComposer* composer_ = nullptr;  // a child of this
   DesktopSavePanel* savePanel_ = nullptr;       // a child of this
   std::uint64_t languageObserver_ = 0;

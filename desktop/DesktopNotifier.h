@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
 
 #include "platform/Notifier.h"
 
@@ -9,8 +12,10 @@ namespace dialbridge {
 
 // Desktop notifications through the freedesktop notification service
 // (org.freedesktop.Notifications on the session bus), without waiting for its answers.
-// One notification stands at a time: a new one replaces the last. Without a session bus or
-// the service nothing shows (one debug line).
+// One plain notification stands at a time: a new one replaces the last. One with buttons
+// stands beside the others until the user answers it; the button pressed (ActionInvoked)
+// comes back to its handler. Without a session bus or the service nothing shows (one debug
+// line).
 class DesktopNotifier : public QObject, public Notifier {
   Q_OBJECT
  public:
@@ -21,11 +26,23 @@ class DesktopNotifier : public QObject, public Notifier {
   explicit DesktopNotifier(QString busAddress = {}, QObject* parent = nullptr);
 
   void notify(const std::string& summary, const std::string& body) override;
+  void notifyWithActions(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
+                         std::function<void(const std::string& key)> onAction) override;
+
+ private slots:
+  void actionInvoked(uint id, const QString& key);
+  void notificationClosed(uint id, uint reason);
 
  private:
+  // Sends Notify; `answered` gets the notification's id.
+  void send(const std::string& summary, const std::string& body, const QStringList& actions, uint replaces,
+            int timeoutMs, std::function<void(uint id)> answered);
+
   QString busAddress_;
   uint lastId_ = 0;
   bool reportedMissing_ = false;
+  bool listening_ = false;
+  std::map<uint, std::function<void(const std::string&)>> handlers_;  // by notification id
 };
 
 }  // namespace dialbridge

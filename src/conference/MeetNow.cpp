@@ -1,6 +1,7 @@
 #include "conference/MeetNow.h"
 
 #include <cmath>
+#include <set>
 
 #include "app/ServiceConstants.h"
 #include "app/SettingsKeys.h"
@@ -17,6 +18,12 @@ constexpr double kShortestSeconds = 900;  // the booking refuses 15 minutes or l
 constexpr char kRunning[] = "1";
 
 std::string setting(const char* key) { return SettingsStore::standard().get(key).value_or(""); }
+
+// The conferences MeetNow objects wait for or call into (main loop only).
+std::multiset<std::string>& following() {
+  static std::multiset<std::string> codes;
+  return codes;
+}
 
 }  // namespace
 
@@ -37,7 +44,20 @@ MeetNow::MeetNow(Delegate& delegate, Sender sender) : delegate_(delegate), sende
   }
 }
 
+bool MeetNow::isFollowing(const std::string& conferenceId) { return following().count(conferenceId) != 0; }
+
+void MeetNow::setFollowing(bool on) {
+  if (on == following_ || conference_.strConferenceId.empty()) return;
+  following_ = on;
+  if (on) {
+    following().insert(conference_.strConferenceId);
+  } else if (auto it = following().find(conference_.strConferenceId); it != following().end()) {
+    following().erase(it);
+  }
+}
+
 MeetNow::~MeetNow() {
+  setFollowing(false);
   *alive_ = false;
   stopTimers();
   if (request_) {
@@ -96,6 +116,7 @@ void MeetNow::cancel() {
 
 void MeetNow::wait() {
   stage_ = Stage::kWaiting;
+  setFollowing(true);
   running_.account = account_;
   running_.status = std::string(kRunning);
   MainLoop& loop = MainLoop::main();
@@ -150,6 +171,7 @@ void MeetNow::finish(Stage stage, Failure failure) {
   }
   stage_ = stage;
   failure_ = failure;
+  setFollowing(false);
   changed();
 }
 

@@ -89,6 +89,9 @@ class MeetNow : public HttpServiceDelegate {
   const std::string& reason() const { return reason_; }
   // The number the gateway calls: the bound phone.
   const std::string& telephone() const { return telephone_; }
+  // Whether some MeetNow waits for this conference or calls the host into it now (a reminder
+  // of it would only repeat what is under way).
+  static bool isFollowing(const std::string& conferenceId);
 
   void requestFinished(HttpServiceRequest& request) override;
   void requestFailed(HttpServiceRequest& request) override;
@@ -102,6 +105,7 @@ class MeetNow : public HttpServiceDelegate {
   void changed();
   void send(const std::string& body, long tag);
   void stopTimers();
+  void setFollowing(bool following);
 
   Delegate& delegate_;
   Sender sender_;
@@ -120,6 +124,7 @@ class MeetNow : public HttpServiceDelegate {
   std::shared_ptr<HttpServiceRequest> request_;
   TimerId pollTimer_ = 0;
   TimerId giveUpTimer_ = 0;
+  bool following_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -7,6 +7,7 @@
 #include "app/SettingsKeys.h"
 #include "booking/MNoticeController.h"
 #include "conference/MAccountManager.h"
+#include "conference/MeetNow.h"
 #include "conference/MeetNowController.h"
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
@@ -107,7 +108,9 @@ void ReminderService::refresh() {
 }
 
 void ReminderService::remindDue() {
-  for (const MConfModel& conference : schedule_.takeDue(MainLoop::main().now())) remind(conference);
+  for (const MConfModel& conference : schedule_.takeDue(MainLoop::main().now())) {
+    if (!MeetNow::isFollowing(conference.strConferenceId)) remind(conference);
+  }
   planNextTick();
 }
 

@@ -14,8 +14,8 @@ namespace dialbridge {
 class NavigationController;
 
 // Reminders while the app runs: keeps the booked conferences of the remembered host account
-// (the last login), refreshed every kRefreshSeconds, when the account or the settings change
-// and on waking from sleep (a tick that comes much later than due), and shows a desktop
+// (the last login), refreshed every kRefreshSeconds, when the account changes or reminders are
+// switched on, and on waking from sleep (a tick much later than due), and shows a desktop
 // notification the chosen minutes before each start with "Call me" (MeetNowController
 // following the conference: the call-back once it runs, then live control) and "Open" (its
 // notice). Settings "reminders" and "reminderMinutes", read at every tick. Main loop only.

@@ -138,10 +138,12 @@ TEST_F(MeetNowTest, WithoutABoundPhoneNothingIsSentAndCancelStopsTheWait) {
   ASSERT_TRUE(meetNow.follow("host", booked));
   EXPECT_EQ(meetNow.stage(), Stage::kWaiting);
   EXPECT_NEAR(meetNow.secondsToStart(), 300, 1);
+  EXPECT_TRUE(MeetNow::isFollowing("70001")) << "its reminder would repeat what is under way";
   home.loop().advance(5);
   EXPECT_EQ(http.pendingCount(), 1u);
   meetNow.cancel();
   EXPECT_EQ(meetNow.stage(), Stage::kCancelled);
+  EXPECT_FALSE(MeetNow::isFollowing("70001"));
   EXPECT_EQ(http.pendingCount(), 0u);
   const std::size_t sent = http.count();
   home.loop().advance(600);

@@ -112,12 +112,15 @@ TEST_F(IdleTimerTest, WithoutTheServiceNothingHappensAndTheLogSaysSoOnce) {
 class FakeNotifications : public QDBusVirtualObject {
  public:
   std::vector<std::string> shown;
+  std::vector<std::string> actions;  // the buttons and how long it shows
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     if (message.member() != "Notify") return false;
     const QList<QVariant> a = message.arguments();
     shown.push_back(std::to_string(a.value(1).toUInt()) + " " + a.value(3).toString().toStdString() + ": " +
                     a.value(4).toString().toStdString());
+    actions.push_back(a.value(5).toStringList().join("|").toStdString() + " for " + std::to_string(a.value(7).toInt()) +
+                      " ms");
     connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(shown.size() + 6))));
     return true;
   }
@@ -142,6 +145,42 @@ TEST_F(IdleTimerTest, NotificationsReplaceTheLastOneAndNeedNoService) {
   ASSERT_TRUE(test::waitFor([&] { return service.shown.size() == 2; }));
   EXPECT_EQ(service.shown,
             (std::vector<std::string>{"0 Conference 80001: Li Na joined", "7 Conference 80001: 3 joined, 1 left"}));
+  QDBusConnection::disconnectFromBus("notifications");
+  QDBusConnection::disconnectFromBus("dialbridge-notifier");
+}
+
+TEST_F(IdleTimerTest, ANotificationsButtonComesBackToItsHandlerOnce) {
+  FakeNotifications service;
+  QDBusConnection bus = QDBusConnection::connectToBus(address_, "notifications");
+  ASSERT_TRUE(bus.registerService(DesktopNotifier::kService));
+  ASSERT_TRUE(bus.registerVirtualObject(DesktopNotifier::kPath, &service));
+  DesktopNotifier notifier(address_);
+  std::vector<std::string> pressed;
+  notifier.notifyWithActions("Conference 70001 at 09:30", "Starts in 5 min.",
+                             {{"call-me", "Call me"}, {"open", "Open"}},
+                             [&](const std::string& key) { pressed.push_back("first " + key); });
+  notifier.notifyWithActions("Conference 70002 at 10:00", "Starts in 5 min.", {{"open", "Open"}},
+                             [&](const std::string& key) { pressed.push_back("second " + key); });
+  ASSERT_TRUE(test::waitFor([&] { return service.shown.size() == 2; }));
+  // Each stands on its own (no replacing) until answered.
+  EXPECT_EQ(service.shown[0], "0 Conference 70001 at 09:30: Starts in 5 min.");
+  EXPECT_EQ(service.shown[1], "0 Conference 70002 at 10:00: Starts in 5 min.");
+  EXPECT_EQ(service.actions[0], "call-me|Call me|open|Open for 0 ms");
+  test::spin(100);  // the ids (7 and 8) have come back
+
+  auto invoke = [&](uint id, const QString& key) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal(DesktopNotifier::kPath, DesktopNotifier::kService, "ActionInvoked");
+    signal << id << key;
+    bus.send(signal);
+  };
+  invoke(8, "open");
+  invoke(7, "call-me");
+  invoke(7, "call-me");  // answered once only
+  invoke(99, "open");    // somebody else's
+  ASSERT_TRUE(test::waitFor([&] { return pressed.size() == 2; }));
+  test::spin(100);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"second open", "first call-me"}));
   QDBusConnection::disconnectFromBus("notifications");
   QDBusConnection::disconnectFromBus("dialbridge-notifier");
 }

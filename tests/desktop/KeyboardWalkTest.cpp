@@ -38,12 +38,14 @@
 #include "conference/MCodeManager.h"
 #include "conference/MUnstartListController.h"
 #include "conference/MeetListController.h"
+#include "conference/MeetNowController.h"
 #include "conference/MeetingController.h"
 #include "contacts/CloudAddressBookController.h"
 #include "contacts/CloudContactsManager.h"
 #include "contacts/CloudOperController.h"
 #include "contacts/JDPhonesController.h"
 #include "contacts/MessageViewController.h"
+#include "gateway/ConferenceTime.h"
 #include "gateway/PhoneSetModel.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
@@ -382,6 +384,19 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
           auto attendance = std::make_shared<AttendanceController>();
           attendance->strCode = "80001";
           return attendance;
+        },
+        ""}},
+      {"MeetNowController",
+       {[] {
+          // Waiting for a booked conference an hour ahead: the countdown, the notice, cancel.
+          SettingsStore::standard().set(settings::kTelephone, "13912345678");
+          auto meetNow = std::make_shared<MeetNowController>();
+          meetNow->strAccount = "host";
+          MConfModel booked;
+          booked.strConferenceId = "80003";
+          booked.strStartTime = ConferenceTime::toShanghai(MainLoop::main().now() + 3600);
+          meetNow->follow = booked;
+          return meetNow;
         },
         ""}},
   };

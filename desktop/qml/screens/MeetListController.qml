@@ -119,25 +119,41 @@ ScreenPage {
                     color: page.Material.dividerColor
                 }
             }
-            RowLayout {
+            ColumnLayout {
                 anchors.fill: parent
-                spacing: 8
+                spacing: 0
+                // From nothing to hosting: a conference from now on, the host's phone called in.
                 AppButton {
-                    objectName: "addMeetting:"
-                    text: App.text("createM_label_title")
-                    flat: true
-                    icon.source: App.image("add.svg")
+                    objectName: "meetNow:"
+                    text: App.text("meetnow_button")
+                    highlighted: true
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    onClicked: page.screen.invoke("addMeetting:", 0)
+                    Accessible.description: meetNowKey.nativeText
+                    ToolTip.visible: hovered
+                    ToolTip.text: text + " (" + meetNowKey.nativeText + ")"
+                    ToolTip.delay: 600
+                    onClicked: page.screen.invoke("meetNow:", 0)
                 }
-                AppButton {
-                    objectName: "openUnStartMList:"
-                    text: App.text("meetingUS_label_title")
-                    flat: true
+                RowLayout {
+                    spacing: 8
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    onClicked: page.screen.invoke("openUnStartMList:", 0)
+                    AppButton {
+                        objectName: "addMeetting:"
+                        text: App.text("createM_label_title")
+                        flat: true
+                        icon.source: App.image("add.svg")
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        onClicked: page.screen.invoke("addMeetting:", 0)
+                    }
+                    AppButton {
+                        objectName: "openUnStartMList:"
+                        text: App.text("meetingUS_label_title")
+                        flat: true
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        onClicked: page.screen.invoke("openUnStartMList:", 0)
+                    }
                 }
             }
         }
@@ -156,5 +172,12 @@ ScreenPage {
             page.table.scroll(-header.height)
             page.table.endDragging(-header.height)
         }
+    }
+
+    Shortcut {
+        id: meetNowKey
+        sequence: "Ctrl+N"
+        enabled: page.isTop && !Presenter.covering
+        onActivated: page.screen.invoke("meetNow:", 0)
     }
 }
