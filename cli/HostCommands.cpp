@@ -84,7 +84,7 @@ CliResult runLogin(CliSession& session, const Invocation& inv) {
     return written;
   }
   Json json = {{"account", account}, {"loginType", loginType}, {"passwordRemembered", remember}};
-  session.print(json, "Logged in as " + account + ". list, book and contacts now use this account.");
+  session.print(json, "Logged in as " + account + ". list, book, meet-now and contacts now use this account.");
   return CliResult::done();
 }
 

@@ -133,7 +133,7 @@ void ReminderService::remind(const MConfModel& conference) {
   const double start = ReminderSchedule::startOf(conference).value_or(now);
   const long long minutes = std::llround(std::max(0.0, start - now) / 60.0);
   const std::string summary =
-      formatText(localized("reminder_title"), {conference.strConferenceId, ConferenceTime::toLocalTimeOfDay(start)});
+      formatText(localized("reminder_title"), {conference.strConferenceId, ConferenceTime::toLocal(start).substr(11)});
   const std::string body = minutes > 0 ? formatText(localized("reminder_body"), minutes) : localized("reminder_now");
   Log::debug("reminder for conference " + conference.strConferenceId);
   std::weak_ptr<bool> alive = alive_;

@@ -55,6 +55,8 @@ ScreenPage {
             flat: true
             Layout.fillWidth: true
             onClicked: page.screen.invoke("cancel:", 0)
+            // Gone once nothing more is under way: the focus moves on rather than into nothing.
+            onVisibleChanged: if (!visible && activeFocus) page.focusFirst()
         }
         Item {
             Layout.fillHeight: true
