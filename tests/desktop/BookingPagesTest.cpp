@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <ctime>
@@ -205,6 +206,20 @@ TEST_F(BookingPagesTest, TheDayWheelShowsTheDayChosenWhenTheMonthChangesItsLengt
   QQuickItem* dayWheel = findVisible(window_, "pickView2");
   ASSERT_TRUE(monthWheel && dayWheel);
   ASSERT_TRUE(waitFor([&] { return dayWheel->property("currentIndex").toInt() == 30; }));
+  // Turning another wheel publishes the chooser anew; the day wheel keeps its rows (replacing its
+  // model while rows were being made printed "DelegateModel::cancel: index out range").
+  {
+    QSignalSpy dayModel(dayWheel, SIGNAL(modelChanged()));
+    QQuickItem* hourWheel = findVisible(window_, "pickView3");
+    ASSERT_TRUE(hourWheel);
+    hourWheel->forceActiveFocus();
+    QTest::keyClick(window_, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberHour() == 12; }));
+    QTest::keyClick(window_, Qt::Key_Up);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberHour() == 11; }));
+    test::spin(300);
+    EXPECT_EQ(dayModel.count(), 0);
+  }
   monthWheel->forceActiveFocus();
   for (int month : {2, 3}) {
     SCOPED_TRACE(month);
@@ -430,6 +445,48 @@ TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
     ASSERT_TRUE(click(window_, "alertButton0"));
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
+  std::vector<std::string> warnings = takeQtWarnings();
+  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// Going in and out of folders with more entries than the list shows, by the folder rows and the
+// up button: each change empties the list and fills it anew, quietly.
+TEST_F(BookingPagesTest, TheSaveDialogWalksFoldersFullOfFiles) {
+  auto notice = std::make_shared<MNoticeController>();
+  notice->conference.strConferenceId = "80003";
+  notice->conference.strStartTime = "2026-03-02 09:30:00";
+  app_->navigation().push(notice);
+  ASSERT_TRUE(settledOn("MNoticeController"));
+  DesktopSavePanel* panel = app_->savePanel();
+  const QString home = QString::fromStdString(home_->path().string());
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  struct Restore {
+    QByteArray value;
+    ~Restore() { qputenv("HOME", value); }
+  } restore{oldHome};
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  for (const QString& folder : {documents + "/a", documents + "/a/b"}) {
+    ASSERT_TRUE(QDir(folder).mkpath("."));
+    for (int i = 0; i < 40; ++i)
+      QFile(folder + QString("/f%1.ics").arg(i, 2, 10, QChar('0'))).open(QIODevice::WriteOnly);
+  }
+  ASSERT_TRUE(click(window_, "addToCalendar:900"));
+  ASSERT_TRUE(waitFor([&] { return panel->shown() && findVisible(window_, "saveEntry0"); }));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int depth = 0; depth < 2; ++depth) {
+      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry0"); }));
+      test::click(window_, findVisible(window_, "saveEntry0"));  // the folder, listed first
+    }
+    for (int depth = 0; depth < 2; ++depth) {
+      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry5"); }));
+      test::click(window_, findVisible(window_, "saveFolderUp"));
+    }
+  }
+  test::key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !panel->shown(); }));
   std::vector<std::string> warnings = takeQtWarnings();
   std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
   EXPECT_EQ(warnings, std::vector<std::string>{});
