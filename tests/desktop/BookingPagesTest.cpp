@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "DesktopMessageComposer.h"
 #include "DesktopSavePanel.h"
@@ -55,53 +56,7 @@ class ListStandIn : public ViewController {
 };
 
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
-class BookingPagesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test::ensureGuiApplication();
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    MJCodeManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
-    takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    ASSERT_TRUE(settledOn("HomeController"));
-  }
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
-  }
-
-  QString top() const {
-    auto* stack = window_->findChild<QQuickItem*>("stack");
-    auto* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    return current ? current->objectName() : QString();
-  }
-  bool settledOn(const QString& page) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      return top() == page && stack && !stack->property("busy").toBool();
-    });
-  }
-  QString textOf(const QString& name) {
-    QQuickItem* item = findVisible(window_, name);
-    return item ? item->property("text").toString() : QString();
-  }
-
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
-};
+class BookingPagesTest : public test::AppPageTest {};
 
 TEST_F(BookingPagesTest, EveryPageLoadsAndGoesBack) {
   NavigationController& nav = app_->navigation();
