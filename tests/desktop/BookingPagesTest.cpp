@@ -56,7 +56,42 @@ class ListStandIn : public ViewController {
 };
 
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
-class BookingPagesTest : public test::AppPageTest {};
+class BookingPagesTest : public test::AppPageTest {
+ protected:
+  // Qt 6.4's file dialog warns when the suggested file does not exist yet; it still offers the name.
+  static void expectOnlyTheDialogsWarnings() {
+    std::vector<std::string> warnings = takeQtWarnings();
+    std::erase_if(warnings,
+                  [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+  }
+};
+
+// The notice of 80003, with HOME in the test home so that the save dialog first opens in its
+// Documents.
+class SaveDialogTest : public BookingPagesTest {
+ protected:
+  void SetUp() override {
+    BookingPagesTest::SetUp();
+    if (HasFatalFailure()) return;
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home().toLocal8Bit());
+    auto notice = std::make_shared<MNoticeController>();
+    notice->conference.strConferenceId = "80003";
+    notice->conference.strStartTime = "2026-03-02 09:30:00";
+    app_->navigation().push(notice);
+    ASSERT_TRUE(settledOn("MNoticeController"));
+  }
+  void TearDown() override {
+    qputenv("HOME", oldHome_);
+    expectOnlyTheDialogsWarnings();
+    BookingPagesTest::TearDown();
+  }
+  QString home() const { return QString::fromStdString(home_->path().string()); }
+  static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+  QByteArray oldHome_;
+};
 
 TEST_F(BookingPagesTest, EveryPageLoadsAndGoesBack) {
   NavigationController& nav = app_->navigation();
@@ -338,30 +373,15 @@ TEST_F(BookingPagesTest, TheNoticeCopiesTheDialLinkAndSavesTheCalendarInvitation
     ASSERT_TRUE(click(window_, "alertButton0"));
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
-  // Qt 6.4's dialog warns when the suggested file does not exist yet; it still offers the name.
-  std::vector<std::string> warnings = takeQtWarnings();
-  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
-  EXPECT_EQ(warnings, std::vector<std::string>{});
+  expectOnlyTheDialogsWarnings();
 }
 
-TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
-  auto notice = std::make_shared<MNoticeController>();
-  notice->conference.strConferenceId = "80003";
-  notice->conference.strStartTime = "2026-03-02 09:30:00";
-  app_->navigation().push(notice);
+TEST_F(SaveDialogTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
   window_->resize(400, 800);
-  ASSERT_TRUE(settledOn("MNoticeController"));
   DesktopSavePanel* panel = app_->savePanel();
-  const QString home = QString::fromStdString(home_->path().string());
+  const QString home = this->home();
   ASSERT_TRUE(QDir(home).mkpath("elsewhere"));
-  // The dialog first opens in Documents, here the test home's.
-  const QByteArray oldHome = qgetenv("HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  struct Restore {
-    QByteArray value;
-    ~Restore() { qputenv("HOME", value); }
-  } restore{oldHome};
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString documents = this->documents();
   ASSERT_TRUE(documents.startsWith(home)) << documents.toStdString();
   const struct {
     const char* name;
@@ -400,29 +420,13 @@ TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
     ASSERT_TRUE(click(window_, "alertButton0"));
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
-  std::vector<std::string> warnings = takeQtWarnings();
-  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
-  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // Going in and out of folders with more entries than the list shows, by the folder rows and the
 // up button: each change empties the list and fills it anew, quietly.
-TEST_F(BookingPagesTest, TheSaveDialogWalksFoldersFullOfFiles) {
-  auto notice = std::make_shared<MNoticeController>();
-  notice->conference.strConferenceId = "80003";
-  notice->conference.strStartTime = "2026-03-02 09:30:00";
-  app_->navigation().push(notice);
-  ASSERT_TRUE(settledOn("MNoticeController"));
+TEST_F(SaveDialogTest, TheSaveDialogWalksFoldersFullOfFiles) {
   DesktopSavePanel* panel = app_->savePanel();
-  const QString home = QString::fromStdString(home_->path().string());
-  const QByteArray oldHome = qgetenv("HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  struct Restore {
-    QByteArray value;
-    ~Restore() { qputenv("HOME", value); }
-  } restore{oldHome};
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  for (const QString& folder : {documents + "/a", documents + "/a/b"}) {
+  for (const QString& folder : {documents() + "/a", documents() + "/a/b"}) {
     ASSERT_TRUE(QDir(folder).mkpath("."));
     for (int i = 0; i < 40; ++i)
       QFile(folder + QString("/f%1.ics").arg(i, 2, 10, QChar('0'))).open(QIODevice::WriteOnly);
@@ -442,9 +446,6 @@ TEST_F(BookingPagesTest, TheSaveDialogWalksFoldersFullOfFiles) {
   }
   test::key(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !panel->shown(); }));
-  std::vector<std::string> warnings = takeQtWarnings();
-  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
-  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(BookingPagesTest, TheLanguageSheetRetextsThePages) {
