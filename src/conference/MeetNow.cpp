@@ -114,6 +114,16 @@ void MeetNow::cancel() {
   finish(Stage::kCancelled);
 }
 
+bool MeetNow::retryCallBack() {
+  if (stage_ != Stage::kFailed || failure_ != Failure::kCallBackRefused) return false;
+  failure_ = Failure::kNone;
+  reply_ = nullptr;
+  reason_.clear();
+  setFollowing(true);
+  callBack();
+  return true;
+}
+
 void MeetNow::wait() {
   stage_ = Stage::kWaiting;
   setFollowing(true);

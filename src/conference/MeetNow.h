@@ -73,6 +73,9 @@ class MeetNow : public HttpServiceDelegate {
   bool follow(const std::string& account, const MConfModel& conference);
   // Stops waiting; a booking already made stays booked.
   void cancel();
+  // After a refused call-back (the phone was busy, say): asks again; false when that was not
+  // how the run ended.
+  bool retryCallBack();
 
   Stage stage() const { return stage_; }
   Failure failure() const { return failure_; }

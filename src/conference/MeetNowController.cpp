@@ -30,10 +30,13 @@ MeetNowController::MeetNowController() : meetNow_(*this) {
   publish("lbCountdown", lbCountdown);
   publish("btNotice", btNotice);
   publish("btCancel", btCancel);
+  publish("btCallMe", btCallMe);
   publishAction("openNotice:", [this] { openNotice(); });
   publishAction("cancel:", [this] { cancel(); });
+  publishAction("callMe:", [this] { callMe(); });
   publishAction("back:", [this] { back(); });
   btNotice.hidden = true;
+  btCallMe.hidden = true;
   lbCountdown.hidden = true;
 }
 
@@ -45,6 +48,7 @@ void MeetNowController::viewDidLoad() {
   lbTitle.text = localized("meetnow_title");
   btNotice.title = localized("meetnow_notice");
   btCancel.title = localized("other_cancel");
+  btCallMe.title = localized("reminder_call_me");
   if (follow) {
     meetNow_.follow(strAccount, *follow);
   } else {
@@ -74,6 +78,7 @@ void MeetNowController::update() {
   btNotice.hidden = code.empty();
   btCancel.hidden = stage != MeetNow::Stage::kBooking && !waiting && stage != MeetNow::Stage::kCallingBack;
   lbCountdown.hidden = !waiting;
+  btCallMe.hidden = stage != MeetNow::Stage::kFailed || meetNow_.failure() != MeetNow::Failure::kCallBackRefused;
   switch (stage) {
     case MeetNow::Stage::kIdle:
     case MeetNow::Stage::kBooking:
@@ -141,6 +146,8 @@ void MeetNowController::openNotice() {
 }
 
 void MeetNowController::cancel() { meetNow_.cancel(); }
+
+void MeetNowController::callMe() { meetNow_.retryCallBack(); }
 
 void MeetNowController::back() {
   meetNow_.cancel();

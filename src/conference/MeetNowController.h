@@ -33,6 +33,7 @@ class MeetNowController : public ViewController, public MeetNow::Delegate {
   Label lbCountdown;
   Button btNotice;
   Button btCancel;
+  Button btCallMe;  // after a refused call-back: ask again
 
   void meetNowChanged(MeetNow& meetNow) override;
 
@@ -42,6 +43,7 @@ class MeetNowController : public ViewController, public MeetNow::Delegate {
  private:
   void openNotice();
   void cancel();
+  void callMe();
   void back();
   void update();
   void tickCountdown();

@@ -120,6 +120,12 @@ TEST_F(MeetNowTest, EachStepFailsWithItsReason) {
     const std::size_t sent = http.count();
     home.loop().advance(60);
     EXPECT_EQ(http.count(), sent) << "nothing sent after the end";
+    // Only a refused call-back may be asked again (the phone is free now).
+    ASSERT_EQ(meetNow.retryCallBack(), c.failure == Failure::kCallBackRefused);
+    if (c.failure != Failure::kCallBackRefused) continue;
+    EXPECT_NE(lastBody().find("Command_TORVAN_OutboundNotify"), std::string::npos);
+    http.respondToLast(R"({"result":"000"})");
+    EXPECT_EQ(meetNow.stage(), Stage::kDone);
   }
 }
 

@@ -10,7 +10,7 @@ import Dialbridge
 ScreenPage {
     id: page
     titleText: o.lbTitle.text
-    firstControl: noticeButton.visible ? noticeButton : cancelButton
+    firstControl: callMeButton.visible ? callMeButton : noticeButton.visible ? noticeButton : cancelButton
 
     ColumnLayout {
         anchors.fill: parent
@@ -39,11 +39,21 @@ ScreenPage {
             Accessible.name: text
         }
         AppButton {
+            id: callMeButton
+            objectName: "callMe:"
+            visible: !page.o.btCallMe.hidden
+            text: page.o.btCallMe.title
+            highlighted: true
+            Layout.fillWidth: true
+            onClicked: page.screen.invoke("callMe:", 0)
+        }
+        AppButton {
             id: noticeButton
             objectName: "openNotice:"
             visible: !page.o.btNotice.hidden
             text: page.o.btNotice.title
-            highlighted: true
+            highlighted: !callMeButton.visible
+            flat: callMeButton.visible
             Layout.fillWidth: true
             onClicked: page.screen.invoke("openNotice:", 0)
         }
