@@ -432,17 +432,26 @@ TEST_F(SaveDialogTest, TheSaveDialogWalksFoldersFullOfFiles) {
       QFile(folder + QString("/f%1.ics").arg(i, 2, 10, QChar('0'))).open(QIODevice::WriteOnly);
   }
   ASSERT_TRUE(click(window_, "addToCalendar:900"));
-  ASSERT_TRUE(waitFor([&] { return panel->shown() && findVisible(window_, "saveEntry0"); }));
+  ASSERT_TRUE(waitFor([&] { return panel->shown(); }));
+  // In the folder, its listing read: the first row is that folder's first entry (folders first).
+  auto listing = [&](const QString& folder, const QString& first) {
+    return waitFor([&] {
+      QQuickItem* row = findVisible(window_, "saveEntry0");
+      return textOf("saveFolder") == folder && row && row->property("fileName").toString() == first;
+    });
+  };
+  const QString top = documents(), a = top + "/a", b = a + "/b";
+  ASSERT_TRUE(listing(top, "a"));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    for (int depth = 0; depth < 2; ++depth) {
-      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry0"); }));
-      test::click(window_, findVisible(window_, "saveEntry0"));  // the folder, listed first
-    }
-    for (int depth = 0; depth < 2; ++depth) {
-      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry5"); }));
-      test::click(window_, findVisible(window_, "saveFolderUp"));
-    }
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveEntry0")));
+    ASSERT_TRUE(listing(a, "b"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveEntry0")));
+    ASSERT_TRUE(listing(b, "f00.ics"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveFolderUp")));
+    ASSERT_TRUE(listing(a, "b"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveFolderUp")));
+    ASSERT_TRUE(listing(top, "a"));
   }
   test::key(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !panel->shown(); }));
