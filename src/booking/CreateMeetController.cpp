@@ -1,5 +1,7 @@
 #include "booking/CreateMeetController.h"
 
+#include <algorithm>
+
 #include "app/LocalizationManager.h"
 #include "booking/MNoticeController.h"
 #include "booking/SeriesBooking.h"
@@ -266,6 +268,8 @@ void CreateMeetController::chooseRepeat() {
                                      seriesForm.update(startDate_, endDate_);
                                    });
                                  }));
+  const auto& all = ConferenceSeries::all();
+  sheet->setCheckedIndex(static_cast<int>(std::find(all.begin(), all.end(), seriesForm.repeat()) - all.begin()));
   sheet->show();
 }
 

@@ -113,7 +113,7 @@ std::string MNoticeController::rowKey(const TableView& table, int section, int r
 Record MNoticeController::rowContent(const TableView& table, int section, int row) const {
   if (&table == &tbOccurrences) {
     if (row < 0 || row >= numberOfRows(table, section)) return Record::object();
-    if (row == 0) return SeriesNotice::allRow(*series, scope_ == 0);
+    if (row == 0) return SeriesNotice::allRow(scope_ == 0);
     const auto& entry = series->entries()[row - 1];
     return SeriesNotice::occurrenceRow(entry, scope_ == entry.occurrence.number);
   }

@@ -57,9 +57,9 @@ const std::string& SeriesNotice::password(const MConfModel& conference, int peop
                            : conference.strNovotePwd;
 }
 
-Record SeriesNotice::allRow(const SeriesBooking& series, bool selected) {
+Record SeriesNotice::allRow(bool selected) {
   return Record{{"number", 0},      {"heading", localized("series_all")},
-                {"state", "all"},   {"stateText", summary(series)},
+                {"state", "all"},   {"stateText", localized("series_all_hint")},
                 {"booked", true},   {"selected", selected},
                 {"conference", ""}, {"passwords", ""}};
 }

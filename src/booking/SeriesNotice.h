@@ -13,7 +13,7 @@ namespace dialbridge {
 class SeriesNotice {
  public:
   // The row of the list that stands for the whole series (number 0), then one per conference.
-  static Record allRow(const SeriesBooking& series, bool selected);
+  static Record allRow(bool selected);
   static Record occurrenceRow(const SeriesBooking::Entry& entry, bool selected);
   static std::string rowKey(int number) { return number == 0 ? "all" : "o" + std::to_string(number); }
   // "3 of 4 booked; 1 refused", with the run's progress while a retry runs.
