@@ -115,10 +115,14 @@ CliResult runBookSeries(CliSession& session, const Invocation& inv, const std::s
         outcome.exitCode = kExitUnreachable;
         stopped = true;
       } else if (!model.succeeded()) {
-        const CliResult refusal = session.refusal(model, "book it");
+        const std::string code = model.rpresult.value_or("");
+        const std::string desc = TextTable::printable(model.rpdesc.value_or(""));
         outcome.status = "refused";
-        outcome.result = model.rpresult.value_or("");
-        outcome.error = refusal.message.substr(0, refusal.message.find('\n'));
+        outcome.result = code;
+        outcome.error = "refused " +
+                        (code.empty() ? std::string("without a result") : "(" + TextTable::printable(code) + ")") +
+                        (desc.empty() ? "" : ": " + desc);
+        const CliResult refusal = session.refusal(model, "book it");
         outcome.exitCode = refusal.exitCode;
       } else {
         outcome.status = "booked";
