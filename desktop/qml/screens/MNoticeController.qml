@@ -67,10 +67,11 @@ ScreenPage {
                 delegate: ListRow {
                     id: occurrence
                     required property var record
+                    objectName: "selectOccurrence:" + record.number
                     width: ListView.view.width
                     highlighted: record.selected
                     // One Tab stop for the list, on the chosen row; the arrows move along it.
-                    activeFocusOnTab: record.selected
+                    focusPolicy: record.selected ? Qt.StrongFocus : Qt.ClickFocus
                     Accessible.name: [record.heading, record.conference, record.passwords, record.stateText].filter(
                                          t => t.length > 0).join(", ")
                     onClicked: page.screen.invoke("selectOccurrence:", record.number)
