@@ -78,13 +78,27 @@ std::vector<CommandSyntax> makeTable() {
         {"--end", Arity::kValue, "\"YYYY-MM-DD HH:MM\"", "end, in this machine's time zone", true},
         {"--welcome", Arity::kValue, "TEXT", "welcome text played to members"},
         {"--record", Arity::kFlag, "", "record the conference"},
+        {"--repeat", Arity::kValue, "RULE", "book a series: daily, weekdays, weekly, biweekly or monthly"},
+        {"--count", Arity::kValue, "N", "with --repeat: this many conferences, 2 to 52"},
+        {"--until", Arity::kValue, "YYYY-MM-DD", "with --repeat: every one starting on or before that day"},
+        {"--occurrences", Arity::kValue, "LIST",
+         "with --repeat: book only these places of the series, e.g. 3,5-7 (to finish a series)"},
         kAccount},
-       "book a conference and print its number and passwords",
+       "book a conference (or a series) and print its number and passwords",
        "Sends OrderConf. The times are read in this machine's time zone and sent in Asia/Shanghai time, "
        "as the gateway expects. As in the app, the start must lie in the future and the conference must "
        "last more than 15 minutes. When the booking is made but its result cannot be written to "
-       "standard output, the conference's number and passwords go to standard error (status 10).",
-       "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --record"},
+       "standard output, the conference's number and passwords go to standard error (status 10). "
+       "With --repeat, one conference is booked per day, weekday (Monday to Friday), week, two weeks or "
+       "month, each with its own OrderConf and so its own number and passwords, one after another; each "
+       "keeps the first one's start time on this machine's clock (across a daylight-saving change), and "
+       "monthly ones from the 29th to the 31st fall on the last day of shorter months. A refused "
+       "conference does not stop the rest; no answer does. When any was not booked the table still "
+       "lists those that were, the status is that of the first failure, and the message names the "
+       "--occurrences LIST that books only the rest, so a rerun books none twice.",
+       "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --repeat "
+       "weekly "
+       "--count 10"},
       {"call",
        {"CODE", "NUMBER..."},
        {},

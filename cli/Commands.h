@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "CliArguments.h"
@@ -19,6 +20,9 @@ CommandRunner runnerFor(std::string_view command);
 CliResult runLogin(CliSession& session, const Invocation& invocation);
 CliResult runList(CliSession& session, const Invocation& invocation);
 CliResult runBook(CliSession& session, const Invocation& invocation);
+// book --repeat (SeriesCommand.cpp): start and end of the first conference, checked.
+CliResult runBookSeries(CliSession& session, const Invocation& invocation, const std::string& account, double start,
+                        double end);
 CliResult runInvite(CliSession& session, const Invocation& invocation);
 CliResult runContacts(CliSession& session, const Invocation& invocation);
 CliResult runLogout(CliSession& session, const Invocation& invocation);

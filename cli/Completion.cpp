@@ -94,6 +94,9 @@ std::string Completion::candidates(const std::vector<std::string>& words) {
     if (valueOf->name == "--role") {
       for (const char* role : {"host", "general", "listen"}) offer(role);
     }
+    if (valueOf->name == "--repeat") {
+      for (const char* rule : {"daily", "weekdays", "weekly", "biweekly", "monthly"}) offer(rule);
+    }
   } else if (current.starts_with("-")) {
     for (const OptionSyntax& option : globalOptions()) offer(option.name);
     if (command) {
