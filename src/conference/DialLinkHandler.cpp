@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Pasteboard.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextFormat.h"
 #include "screens/ScreenSupport.h"
@@ -39,14 +40,14 @@ void DialLinkHandler::open(const std::string& url) {
   const DialLink link = DialLink::parse(url);
   std::weak_ptr<bool> alive = alive_;
   if (link.kind == DialLink::Kind::kConference) {
-    auto alert = AlertView::make(formatText(localized("link_title"), {link.code}),
-                                 formatText(localized("link_message"), {link.access}), localized("other_cancel"),
-                                 {localized("link_call_back"), localized("link_dial_in"), localized("link_add_code")},
-                                 [this, alive, link](AlertView&, int index) {
-                                   if (auto on = alive.lock(); on && *on) chose(link, index);
-                                 });
-    alert->setTag(kAlertConference);
-    alert->show();
+    // A sheet: three choices fit a narrow window one under another.
+    auto sheet = ActionSheet::make(formatText(localized("link_title"), {link.code, link.access}),
+                                   {localized("link_call_back"), localized("link_dial_in"), localized("link_add_code")},
+                                   localized("other_cancel"), [this, alive, link](ActionSheet&, int index) {
+                                     if (auto on = alive.lock(); on && *on) chose(link, index);
+                                   });
+    sheet->setTag(kAlertConference);
+    sheet->show();
     return;
   }
   if (link.kind == DialLink::Kind::kNumber) {

@@ -19,14 +19,14 @@ class UIWaitView;
 // navigation controller outlives the handler.
 class DialLinkHandler : public ConferenceEntry::Delegate {
  public:
-  // Alert tags.
+  // Alert and sheet tags.
   static constexpr int kAlertConference = 4100;
   static constexpr int kAlertNumber = 4101;
   static constexpr int kAlertPassword = 4102;
-  // The conference question's buttons.
-  static constexpr int kCallBack = 1;
-  static constexpr int kDialIn = 2;
-  static constexpr int kAddCode = 3;
+  // The conference sheet's choices (then its cancel button).
+  static constexpr int kCallBack = 0;
+  static constexpr int kDialIn = 1;
+  static constexpr int kAddCode = 2;
 
   explicit DialLinkHandler(NavigationController& navigation);
   ~DialLinkHandler() override;
