@@ -85,12 +85,16 @@ TEST_F(MeetingIntegrationTest, HostControlsTheRunningConferenceFromTheList) {
   const auto present = names(control->realTimeModel().rpOnlineUsers);
   EXPECT_EQ(std::find(present.begin(), present.end(), kicked.strUserName), present.end());
 
-  // End the conference: back on the list, which asks the gateway again and no longer has it.
+  // End the conference: its summary, then back on the list, which asks the gateway again and
+  // no longer has it.
   ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
   control->invoke("endMeeting:");
   auto* question = Presenter::shared().topOverlayOf<CustomAlertView>();
   ASSERT_NE(question, nullptr);
   question->clickButton(1);
+  ASSERT_TRUE(runUntil([&] { return topAs<CallSummaryController>() != nullptr; }));
+  EXPECT_TRUE(topAs<CallSummaryController>()->summary()->ended);
+  topAs<CallSummaryController>()->invoke("back:");
   ASSERT_TRUE(runUntil([&] { return nav->top() == list; }));
   // The list had 80001 when it was left: it is queried again and no longer has it.
   EXPECT_TRUE(runUntil([&] {

@@ -46,8 +46,6 @@ ScreenPage {
             clip: true
             model: page.figures
             boundsBehavior: Flickable.StopAtBounds
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             Accessible.role: Accessible.List
@@ -61,10 +59,16 @@ ScreenPage {
                 objectName: "figure" + index
                 width: ListView.view.width
                 height: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
-                focusPolicy: Qt.NoFocus
-                highlighted: ListView.isCurrentItem && ListView.view.activeFocus
+                // Each figure is a stop for the keyboard, so a screen reader reads it out.
+                focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.label + ": " + record.value
+
+                FocusRing {
+                    shown: figure.visualFocus
+                    anchors.margins: 2
+                    radiusInside: 4
+                }
 
                 contentItem: GridLayout {
                     columns: figure.width >= 560 ? 2 : 1
