@@ -72,6 +72,24 @@ std::vector<CommandSyntax> makeTable() {
        "stay still open counts up to the last poll of the ledger. With --json, one JSON object per "
        "stay and line. Needs no gateway.",
        "dialbridge-cli attendance 80001 --date 2026-03-02 > attendance.csv"},
+      {"summary",
+       {"CODE"},
+       {{"--date", Arity::kValue, "YYYY-MM-DD", "the day of the ledger (default: today, in this machine's zone)"}},
+       "sum up a conference after the call: duration, peak, who stayed longest, who came late",
+       "Reads the conference's attendance ledger of that day (see 'attendance') and prints the figures of "
+       "its last run: the duration, the most people in the call at once and when, how many joined, the "
+       "total person-minutes, who stayed longest and who joined more than five minutes after the start. "
+       "A conference still running is summed up to the last poll of the ledger. Needs no gateway.",
+       "dialbridge-cli summary 80001 --date 2026-03-02 --json"},
+      {"join",
+       {"LINK-OR-CODE"},
+       {{"--phone", Arity::kValue, "NUMBER", "the phone to call (default: the number bound in the app)"}},
+       "have the gateway call your phone into a conference",
+       "Sends OutboundNotify, as the app's call-back does. LINK-OR-CODE is a conference's dial link as the "
+       "app's notices copy it (tel:ACCESS,,CODE#, percent-encoded or not) or the conference code alone; a "
+       "link's access number is sent with the request, else the app's. Any other telephone number is "
+       "refused (status 2): this program joins conferences only. The conference must be running.",
+       "dialbridge-cli join 'tel:4008190000,,80001%23'"},
       {"book",
        {},
        {{"--start", Arity::kValue, "\"YYYY-MM-DD HH:MM\"", "start, in this machine's time zone", true},

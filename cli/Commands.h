@@ -33,6 +33,8 @@ CliResult runConfig(CliSession& session, const Invocation& invocation);  // Conf
 CliResult runShow(CliSession& session, const Invocation& invocation);
 CliResult runWatch(CliSession& session, const Invocation& invocation);
 CliResult runAttendance(CliSession& session, const Invocation& invocation);
+CliResult runSummary(CliSession& session, const Invocation& invocation);  // AttendanceCommand.cpp
+CliResult runJoin(CliSession& session, const Invocation& invocation);     // JoinCommand.cpp
 CliResult runCall(CliSession& session, const Invocation& invocation);
 CliResult runKick(CliSession& session, const Invocation& invocation);
 CliResult runMemberMode(CliSession& session, const Invocation& invocation);        // talk, listen, nonvote

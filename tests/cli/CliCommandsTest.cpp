@@ -399,6 +399,41 @@ TEST_F(CliCommandsTest, EndEndsTheConference) {
   EXPECT_NE(again.err.find("Is the conference running?"), std::string::npos);
 }
 
+TEST_F(CliCommandsTest, JoinHasTheGatewayCallThePhoneIntoTheConference) {
+  // A dial link as the notice copies it, with the phone bound in the home.
+  Outcome r = run({"join", "tel:+86-400-819-0000,,80001%23", "--phone", "13800138077", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.json()["code"], "80001");
+  EXPECT_EQ(r.json()["access"], "+864008190000");
+  EXPECT_EQ(gateway_.service().phoneCall("13800138077").state, sim::LineState::Incoming);
+  ASSERT_TRUE(gateway_.service().answerPhone("13800138077"));
+  const auto members = state("80001").online;
+  EXPECT_TRUE(std::any_of(members.begin(), members.end(),
+                          [](const sim::MemberRecord& m) { return m.telephone == "13800138077"; }));
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } refusals[] = {
+      {"another number", {"join", "tel:+1-201-555-0123"}, 2, "is a telephone number, not a conference's dial link"},
+      {"garbage", {"join", "tel:80%0a01"}, 2, "cannot be read: characters"},
+      {"neither", {"join", "eighty"}, 2, "LINK-OR-CODE 'eighty' is not a conference code"},
+      {"no phone bound", {"join", "80001"}, 9, "no phone is bound"},
+      {"not running",
+       {"join", "80003", "--phone", "13800138078"},
+       7,
+       "refused to call 13800138078 into conference 80003"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    Outcome refused = run(c.args);
+    EXPECT_EQ(refused.status, c.status) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
+}
+
 TEST_F(CliCommandsTest, InvitePutsOneMailPerAddressInTheOutbox) {
   double start = 0;
   Outcome r = run({"invite", "80003", "--email", "li.na@example.com", "--email",

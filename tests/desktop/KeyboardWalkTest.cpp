@@ -37,6 +37,7 @@
 #include "booking/SeriesBooking.h"
 #include "booking/SetViewController.h"
 #include "conference/AttendanceController.h"
+#include "conference/CallSummaryController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
@@ -49,6 +50,7 @@
 #include "contacts/JDPhonesController.h"
 #include "contacts/MessageViewController.h"
 #include "gateway/PhoneSetModel.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
@@ -364,6 +366,17 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
           auto attendance = std::make_shared<AttendanceController>();
           attendance->strCode = "80001";
           return attendance;
+        },
+        ""}},
+      {"CallSummaryController",
+       {[] {
+          auto summary = std::make_shared<CallSummaryController>();
+          summary->strCode = "80001";
+          summary->file = Paths::home() / "summary-ledger.jsonl";
+          AttendanceEvent joined{"present", 60, 0, std::nullopt, "U1", "Li Na", "13800000001", true};
+          AttendanceEvent end{"end", 1800, 1800, std::nullopt, "", "", "", false};
+          std::ofstream(summary->file) << AttendanceLedger::line(joined) << "\n" << AttendanceLedger::line(end) << "\n";
+          return summary;
         },
         ""}},
   };
