@@ -27,12 +27,12 @@ namespace {
 
 constexpr char kPage[] = "设置";
 constexpr char kDefaultInterval[] = "5s";
-const char* const kRowKeys[3][8] = {{"updateTime", "accessCode", "telephone", "", "", "", "", ""},
+const char* const kRowKeys[3][9] = {{"updateTime", "accessCode", "telephone", "", "", "", "", "", ""},
                                     {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts",
-                                     "endWarning", "reminders", "reminderMinutes"},
-                                    {"help", "about", "", "", "", "", "", ""}};
+                                     "endWarning", "callSummary", "reminders", "reminderMinutes"},
+                                    {"help", "about", "", "", "", "", "", "", ""}};
 
-// Live control's extras, switched in rows 2 to 5 of the second group.
+// The extras, switched in rows 2 to 7 of the second group.
 struct Extra {
   const char* setting;
   const char* textKey;
@@ -42,6 +42,7 @@ constexpr Extra kExtras[] = {
     {settings::kCallerNames, localizationKey("setting_cell_caller_names")},
     {settings::kJoinAlerts, localizationKey("setting_cell_join_alerts")},
     {settings::kEndWarning, localizationKey("setting_cell_end_warning")},
+    {settings::kCallSummary, localizationKey("setting_cell_call_summary")},
     {settings::kReminders, localizationKey("setting_cell_reminders")},
 };
 constexpr int kFirstExtraRow = 2;

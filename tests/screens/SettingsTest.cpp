@@ -99,11 +99,9 @@ TEST_F(SettingsTest, LiveControlsExtrasAreOnUntilSwitchedOff) {
     int row;
     const char* key;
     const char* text;
-  } extras[] = {{2, "attendanceLedger", "setting_cell_attendance"},
-                {3, "callerNames", "setting_cell_caller_names"},
-                {4, "joinAlerts", "setting_cell_join_alerts"},
-                {5, "endWarning", "setting_cell_end_warning"},
-                {6, "reminders", "setting_cell_reminders"}};
+  } extras[] = {{2, "attendanceLedger", "setting_cell_attendance"}, {3, "callerNames", "setting_cell_caller_names"},
+                {4, "joinAlerts", "setting_cell_join_alerts"},      {5, "endWarning", "setting_cell_end_warning"},
+                {6, "callSummary", "setting_cell_call_summary"},    {7, "reminders", "setting_cell_reminders"}};
   for (const auto& e : extras) {
     SCOPED_TRACE(e.key);
     Record cell = s.rowContent(s.tbMainView, 1, e.row);
@@ -115,13 +113,13 @@ TEST_F(SettingsTest, LiveControlsExtrasAreOnUntilSwitchedOff) {
     s.invoke("changeExtra:", cell["tag"].get<int>());
     EXPECT_EQ(settings().get(e.key), "YES");
   }
-  s.invoke("changeExtra:", 5 + 10);  // no such extra: nothing
+  s.invoke("changeExtra:", 6 + 10);  // no such extra: nothing
 }
 
 TEST_F(SettingsTest, TheReminderSheetStoresTheMinutesAndTheRowShowsThem) {
   SetViewController& s = openSettings();
-  auto rowText = [&] { return s.rowContent(s.tbMainView, 1, 7)["text"].get<std::string>(); };
-  EXPECT_EQ(s.rowKey(s.tbMainView, 1, 7), "reminderMinutes");
+  auto rowText = [&] { return s.rowContent(s.tbMainView, 1, 8)["text"].get<std::string>(); };
+  EXPECT_EQ(s.rowKey(s.tbMainView, 1, 8), "reminderMinutes");
   EXPECT_EQ(rowText(), "Remind me: 5 min before the start") << "5 when unset";
   const struct {
     int index;
@@ -129,7 +127,7 @@ TEST_F(SettingsTest, TheReminderSheetStoresTheMinutesAndTheRowShowsThem) {
   } cases[] = {{2, "10"}, {6, "10"}, {0, "1"}, {5, "60"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
-    s.tableSelectRow("tbMainView", 1, 7, "reminderMinutes");
+    s.tableSelectRow("tbMainView", 1, 8, "reminderMinutes");
     EXPECT_EQ(sheet().title(), text("setting_note_reminder_minutes"));
     EXPECT_EQ(sheet().buttonTitles().size(), 7u);
     EXPECT_EQ(sheet().buttonTitles()[2], "10 min");
