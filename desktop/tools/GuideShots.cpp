@@ -16,14 +16,19 @@
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <string>
 
 #include "DesktopApp.h"
+#include "booking/ConferenceSeries.h"
 #include "booking/CreateMeetController.h"
+#include "booking/MNoticeController.h"
+#include "booking/SeriesBooking.h"
 #include "conference/HomeController.h"
 #include "conference/MCodeManager.h"
 #include "conference/MeetListController.h"
@@ -31,6 +36,7 @@
 #include "contacts/MessageViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "widgets/CustomAlertView.h"
 
 namespace {
 
@@ -83,7 +89,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--scale" && std::atof(argv[i + 1]) > 0 && std::atof(argv[i + 1]) <= 4) {
       scale = std::atof(argv[i + 1]);
     } else {
-      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..6 --out DIR [--name NAME] "
+      std::cerr << "usage: dialbridge-guide-shots --language en|zh-Hans --shot 0..8 --out DIR [--name NAME] "
                    "[--scale S] [--size WxH]\n";
       return 2;
     }
@@ -172,6 +178,32 @@ int main(int argc, char** argv) {
         nav.push(invitation, Transition::none());
         for (const char* number : {"13800138002,", "13800138005,", "13900001234,"})
           invitation->setText("tfPhone", number);
+        break;
+      }
+      case 7: {  // the summary after the host ended the demo conference
+        auto control = std::make_shared<MeetingController>();
+        control->strCode = "80001";
+        nav.push(control, Transition::none());
+        if (!waitFor([&] { return control->isStartConf() && !control->isSendingCommand(); }, 10000)) return 1;
+        control->invoke("endMeeting:");
+        CustomAlertView* question = Presenter::shared().topOverlayOf<CustomAlertView>();
+        if (question == nullptr) return 1;
+        question->clickButton(1);
+        if (!waitFor([&] { return nav.top() && nav.top()->className() == "CallSummaryController"; }, 10000)) return 1;
+        break;
+      }
+      case 8: {  // the notice of a weekly series of four, booked a conference at a time
+        const double start = std::floor(std::time(nullptr) / 3600) * 3600 + 86400;
+        std::vector<ConferenceSeries::Occurrence> weeks;
+        for (int i = 0; i < 4; ++i) weeks.push_back({i + 1, start + i * 7 * 86400, start + i * 7 * 86400 + 3600});
+        auto series = std::make_shared<SeriesBooking>("host", "", "0", weeks);
+        series->start();
+        if (!waitFor([&] { return !series->running(); }, 10000)) return 1;
+        auto notice = std::make_shared<MNoticeController>();
+        notice->selectType = 1;
+        notice->series = series;
+        nav.push(notice, Transition::none());
+        spin(1000);
         break;
       }
       default: {  // booking a conference

@@ -64,6 +64,10 @@ ScreenPage {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: record.label + ": " + record.value
 
+                // A figure is read, not pressed: no press ripple, a light shade under the pointer.
+                background: Rectangle {
+                    color: figure.hovered ? figure.Material.rippleColor : "transparent"
+                }
                 FocusRing {
                     shown: figure.visualFocus
                     anchors.margins: 2
