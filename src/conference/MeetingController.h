@@ -135,6 +135,7 @@ class MeetingController : public ViewController,
   std::string rowKey(const TableView& table, int section, int row) const override;
   Record rowContent(const TableView& table, int section, int row) const override;
   double rowHeight(const TableView& table, int section, int row) const override;
+  std::uint64_t rowRevision(const TableView& table, int section, int row) const override;
   void didSelectRow(TableView& table, int section, int row) override;
 
   // HttpServiceDelegate
@@ -241,8 +242,8 @@ class MeetingController : public ViewController,
   CallerNames callerNames_;
   std::unordered_map<std::string, std::string> contactNames_;  // member key -> contact name
   MemberBatch batch_;
-  bool batchInFlight_ = false;  // the request out is the batch's
-  bool pollOwed_ = false;       // a tick found the batch's command out
+  bool batchInFlight_ = false;               // the request out is the batch's
+  bool pollOwed_ = false;                    // a tick found the batch's command out
   std::vector<PickedContact> batchRemoved_;
   std::optional<PickedContact> kicking_;  // the member of the remove in flight
   std::vector<PickedContact> removed_;    // offered for calling back
