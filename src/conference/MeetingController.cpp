@@ -696,6 +696,7 @@ void MeetingController::leave() {
   endRequest_.detach();
   isSendingCommand_ = false;
   batch_.clear();
+  queuedBatches_.clear();
   batchInFlight_ = false;
   vIndicator.hidden = true;
   if (navigationController() != nullptr) navigationController()->pop();
