@@ -248,8 +248,9 @@ const PinyinReadingTable& PinyinReadingTable::sharedTable() {
     Loaded loaded = load(Paths::resources() / kResourceName, directory);
     loaded.table->directory_ = directory;
     if (!loaded.cacheArchive.empty()) {
-      // Written later on the main loop, so the load does not wait for the disk.
-      MainLoop::main().post([directory, archive = std::move(loaded.cacheArchive)] {
+      // Written later on the main loop, so the load does not wait for the disk. The first use may
+      // come from a background thread while the app is closing: then the cache waits for a later run.
+      MainLoop::postToMain([directory, archive = std::move(loaded.cacheArchive)] {
         if (!writeCache(directory, archive)) Log::debug("pinyin reading table: cache not written");
       });
     }

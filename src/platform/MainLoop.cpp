@@ -47,6 +47,14 @@ void MainLoop::setMain(MainLoop* loop) {
   g_main.store(loop);
 }
 
+bool MainLoop::postToMain(std::function<void()> fn) {
+  std::lock_guard lock(stopHandlers().mutex);
+  MainLoop* loop = g_main.load();
+  if (loop == nullptr) return false;
+  loop->post(std::move(fn));
+  return true;
+}
+
 LoopStopHandlers::Id LoopStopHandlers::add(std::function<void()> stop) {
   StopHandlers& registry = stopHandlers();
   std::lock_guard lock(registry.mutex);

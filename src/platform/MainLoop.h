@@ -31,6 +31,11 @@ class MainLoop {
   // The process-wide loop the screens use. Set once at start-up (or by a test).
   static MainLoop& main();
   static void setMain(MainLoop* loop);
+
+  // For threads that no stop handler waits for: posts fn to the process-wide loop when one is
+  // set and returns true; returns false (fn dropped) when none is. The loop cannot change or
+  // go while the post is under way.
+  static bool postToMain(std::function<void()> fn);
 };
 
 }  // namespace dialbridge

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
@@ -62,32 +63,14 @@ bool interactive(QAccessible::Role role) {
   return roles.count(role) > 0;
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public test::AppPageTest {
  protected:
+  AccessibilityTest() { accessibility_ = true; }
+  void prepare() override { MCodeManager::shareStance().addMeetingCode("80001", "1234", "", 0); }
   void SetUp() override {
-    test::ensureGuiApplication();
-    QAccessible::setActive(true);
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
-    MCodeManager::shareStance().addMeetingCode("80001", "1234", "", 0);
-    test::takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    window_->show();
+    AppPageTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(waitFor([&] { return test::findVisible(window_, "code0") != nullptr; }));
-  }
-
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{});
   }
 
   QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(window_); }
@@ -115,10 +98,6 @@ class AccessibilityTest : public ::testing::Test {
   static bool hasAction(QAccessibleInterface* iface, const QString& action) {
     return iface->actionInterface() != nullptr && iface->actionInterface()->actionNames().contains(action);
   }
-
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
 };
 
 // The controls carry the roles and states they stand for: the selected code is a checked radio

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <ctime>
 #include <memory>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "DesktopMessageComposer.h"
 #include "DesktopSavePanel.h"
@@ -54,52 +56,41 @@ class ListStandIn : public ViewController {
 };
 
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
-class BookingPagesTest : public ::testing::Test {
+class BookingPagesTest : public test::AppPageTest {
+ protected:
+  // Qt 6.4's file dialog warns when the suggested file does not exist yet; it still offers the name.
+  static void expectOnlyTheDialogsWarnings() {
+    std::vector<std::string> warnings = takeQtWarnings();
+    std::erase_if(warnings,
+                  [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+  }
+};
+
+// The notice of 80003, with HOME in the test home so that the save dialog first opens in its
+// Documents.
+class SaveDialogTest : public BookingPagesTest {
  protected:
   void SetUp() override {
-    test::ensureGuiApplication();
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    MJCodeManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
-    takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    ASSERT_TRUE(settledOn("HomeController"));
+    BookingPagesTest::SetUp();
+    if (HasFatalFailure()) return;
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", home().toLocal8Bit());
+    auto notice = std::make_shared<MNoticeController>();
+    notice->conference.strConferenceId = "80003";
+    notice->conference.strStartTime = "2026-03-02 09:30:00";
+    app_->navigation().push(notice);
+    ASSERT_TRUE(settledOn("MNoticeController"));
   }
   void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
+    qputenv("HOME", oldHome_);
+    expectOnlyTheDialogsWarnings();
+    BookingPagesTest::TearDown();
   }
+  QString home() const { return QString::fromStdString(home_->path().string()); }
+  static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
-  QString top() const {
-    auto* stack = window_->findChild<QQuickItem*>("stack");
-    auto* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    return current ? current->objectName() : QString();
-  }
-  bool settledOn(const QString& page) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      return top() == page && stack && !stack->property("busy").toBool();
-    });
-  }
-  QString textOf(const QString& name) {
-    QQuickItem* item = findVisible(window_, name);
-    return item ? item->property("text").toString() : QString();
-  }
-
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
+  QByteArray oldHome_;
 };
 
 TEST_F(BookingPagesTest, EveryPageLoadsAndGoesBack) {
@@ -205,6 +196,20 @@ TEST_F(BookingPagesTest, TheDayWheelShowsTheDayChosenWhenTheMonthChangesItsLengt
   QQuickItem* dayWheel = findVisible(window_, "pickView2");
   ASSERT_TRUE(monthWheel && dayWheel);
   ASSERT_TRUE(waitFor([&] { return dayWheel->property("currentIndex").toInt() == 30; }));
+  // Turning another wheel publishes the chooser anew; the day wheel keeps its rows (replacing its
+  // model while rows were being made printed "DelegateModel::cancel: index out range").
+  {
+    QSignalSpy dayModel(dayWheel, SIGNAL(modelChanged()));
+    QQuickItem* hourWheel = findVisible(window_, "pickView3");
+    ASSERT_TRUE(hourWheel);
+    hourWheel->forceActiveFocus();
+    QTest::keyClick(window_, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberHour() == 12; }));
+    QTest::keyClick(window_, Qt::Key_Up);
+    ASSERT_TRUE(waitFor([&] { return chooser->numberHour() == 11; }));
+    test::spin(300);
+    EXPECT_EQ(dayModel.count(), 0);
+  }
   monthWheel->forceActiveFocus();
   for (int month : {2, 3}) {
     SCOPED_TRACE(month);
@@ -368,30 +373,15 @@ TEST_F(BookingPagesTest, TheNoticeCopiesTheDialLinkAndSavesTheCalendarInvitation
     ASSERT_TRUE(click(window_, "alertButton0"));
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
-  // Qt 6.4's dialog warns when the suggested file does not exist yet; it still offers the name.
-  std::vector<std::string> warnings = takeQtWarnings();
-  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
-  EXPECT_EQ(warnings, std::vector<std::string>{});
+  expectOnlyTheDialogsWarnings();
 }
 
-TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
-  auto notice = std::make_shared<MNoticeController>();
-  notice->conference.strConferenceId = "80003";
-  notice->conference.strStartTime = "2026-03-02 09:30:00";
-  app_->navigation().push(notice);
+TEST_F(SaveDialogTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
   window_->resize(400, 800);
-  ASSERT_TRUE(settledOn("MNoticeController"));
   DesktopSavePanel* panel = app_->savePanel();
-  const QString home = QString::fromStdString(home_->path().string());
+  const QString home = this->home();
   ASSERT_TRUE(QDir(home).mkpath("elsewhere"));
-  // The dialog first opens in Documents, here the test home's.
-  const QByteArray oldHome = qgetenv("HOME");
-  qputenv("HOME", home.toLocal8Bit());
-  struct Restore {
-    QByteArray value;
-    ~Restore() { qputenv("HOME", value); }
-  } restore{oldHome};
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString documents = this->documents();
   ASSERT_TRUE(documents.startsWith(home)) << documents.toStdString();
   const struct {
     const char* name;
@@ -430,9 +420,32 @@ TEST_F(BookingPagesTest, TheSaveDialogSavesUnderANameTypedIntoIt) {
     ASSERT_TRUE(click(window_, "alertButton0"));
     ASSERT_TRUE(waitFor([] { return Presenter::shared().topAlert() == nullptr; }));
   }
-  std::vector<std::string> warnings = takeQtWarnings();
-  std::erase_if(warnings, [](const std::string& w) { return w.find("because it doesn't exist") != std::string::npos; });
-  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// Going in and out of folders with more entries than the list shows, by the folder rows and the
+// up button: each change empties the list and fills it anew, quietly.
+TEST_F(SaveDialogTest, TheSaveDialogWalksFoldersFullOfFiles) {
+  DesktopSavePanel* panel = app_->savePanel();
+  for (const QString& folder : {documents() + "/a", documents() + "/a/b"}) {
+    ASSERT_TRUE(QDir(folder).mkpath("."));
+    for (int i = 0; i < 40; ++i)
+      QFile(folder + QString("/f%1.ics").arg(i, 2, 10, QChar('0'))).open(QIODevice::WriteOnly);
+  }
+  ASSERT_TRUE(click(window_, "addToCalendar:900"));
+  ASSERT_TRUE(waitFor([&] { return panel->shown() && findVisible(window_, "saveEntry0"); }));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int depth = 0; depth < 2; ++depth) {
+      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry0"); }));
+      test::click(window_, findVisible(window_, "saveEntry0"));  // the folder, listed first
+    }
+    for (int depth = 0; depth < 2; ++depth) {
+      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry5"); }));
+      test::click(window_, findVisible(window_, "saveFolderUp"));
+    }
+  }
+  test::key(window_, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !panel->shown(); }));
 }
 
 TEST_F(BookingPagesTest, TheLanguageSheetRetextsThePages) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "DesktopSavePanel.h"
 #include "QtTestSupport.h"
@@ -40,43 +41,8 @@ void collect(QQuickItem* root, std::vector<QQuickItem*>& out) {
 }
 
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
-class FlowPagesTest : public ::testing::Test {
+class FlowPagesTest : public test::AppPageTest {
  protected:
-  void SetUp() override {
-    test::ensureGuiApplication();
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
-    takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    ASSERT_TRUE(settledOn("HomeController"));
-  }
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
-  }
-
-  QString top() const {
-    auto* stack = window_->findChild<QQuickItem*>("stack");
-    auto* current = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    return current ? current->objectName() : QString();
-  }
-  bool settledOn(const QString& page) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      return top() == page && stack && !stack->property("busy").toBool();
-    });
-  }
   std::vector<QQuickItem*> visibleItems() const {
     std::vector<QQuickItem*> items;
     collect(window_->contentItem(), items);
@@ -116,10 +82,6 @@ class FlowPagesTest : public ::testing::Test {
       out << AttendanceLedger::line(join) << "\n" << AttendanceLedger::line(leave) << "\n";
     }
   }
-
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
 };
 
 TEST_F(FlowPagesTest, FetchedContactsShowEveryValueOnRowsTallEnoughForThem) {

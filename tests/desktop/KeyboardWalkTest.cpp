@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
@@ -179,49 +180,21 @@ struct Screen {
   std::function<void(ViewController&)> fill = {};
 };
 
-class KeyboardWalkTest : public ::testing::Test {
+class KeyboardWalkTest : public test::AppPageTest {
  protected:
-  void SetUp() override {
-    test::ensureGuiApplication();
-    QAccessible::setActive(true);
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    MJCodeManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
+  KeyboardWalkTest() { accessibility_ = true; }
+  void prepare() override {
     MCodeManager::shareStance().addMeetingCode("80001", "1234", "", 0);
     MCodeManager::shareStance().addMeetingCode("80002", "1234", "", 0);
     MAccountManager::shareStance().addAccountAccount("host", "");
     MAccountManager::shareStance().addAccountAccount("guest", "");
-    test::takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    window_->show();
-    window_->requestActivate();
+  }
+  void SetUp() override {
+    AppPageTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(waitFor([&] { return test::findVisible(window_, "code0") != nullptr; }));
   }
 
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{});
-  }
-
-  QQuickItem* page() const {
-    auto* stack = window_->findChild<QQuickItem*>("stack");
-    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-  }
-  bool settledOn(const QString& name) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      return page() && page()->objectName() == name && stack && !stack->property("busy").toBool();
-    });
-  }
   QQuickItem* focus() const { return window_->activeFocusItem(); }
 
   // Something shown that a screen reader can name holds the focus.
@@ -275,9 +248,6 @@ class KeyboardWalkTest : public ::testing::Test {
     ADD_FAILURE() << "Tab never came back round to " << describe(start).toStdString();
   }
 
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
   // The stops of the last walk, in order (told when a check fails).
   std::string order_;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "AppPageTest.h"
 #include "DesktopApp.h"
 #include "QtTestSupport.h"
 #include "TableSortFilterModel.h"
@@ -40,48 +41,16 @@ using test::waitFor;
 
 constexpr int kPollWaitMs = 15000;
 
-class LiveRosterPagesTest : public ::testing::Test {
+class LiveRosterPagesTest : public test::AppPageTest {
  protected:
+  LiveRosterPagesTest() { windowSize_ = QSize(1280, 800); }
   void SetUp() override {
-    test::ensureGuiApplication();
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    SettingsStore::standard().set(settings::kIntroduceHome, "YES");
-    LocalizationManager::shareManager().reloadLanguage();
-    takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    ASSERT_NE(window_, nullptr);
-    window_->resize(1280, 800);
-    window_->show();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    openControl();
-  }
-
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
-  }
-
-  bool settledOn(const QString& page) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      if (stack == nullptr || stack->property("busy").toBool()) return false;
-      auto* current = stack->property("currentItem").value<QQuickItem*>();
-      return current != nullptr && current->objectName() == page;
-    });
+    AppPageTest::SetUp();
+    if (!HasFatalFailure()) openControl();
   }
 
   // Logs in as the demo host and opens 80001 from the running list; waits for its rows.
   void openControl() {
-    ASSERT_TRUE(settledOn("HomeController"));
     ASSERT_TRUE(click(window_, "btnLogin"));
     ASSERT_TRUE(settledOn("LoginController"));
     ASSERT_TRUE(type(window_, "tfUser", "host"));
@@ -133,9 +102,6 @@ class LiveRosterPagesTest : public ::testing::Test {
   }
   sim::ConferenceService& service() { return app_->simulator()->service(); }
 
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
   MeetingController* screen_ = nullptr;
 };
 

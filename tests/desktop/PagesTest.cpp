@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "AppPageTest.h"
 #include "DemoPhone.h"
 #include "DesktopApp.h"
 #include "QtTestSupport.h"
@@ -66,56 +67,10 @@ class PlainController : public ViewController {
 };
 
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
-class PagesTest : public ::testing::Test {
+// Without the introduction's flag set: tests that want it shown or not say so in prepare().
+class PagesTest : public test::AppPageTest {
  protected:
-  void SetUp() override {
-    test::ensureGuiApplication();
-    home_ = std::make_unique<test::TempHome>();
-    MCodeManager::resetShared();
-    MAccountManager::resetShared();
-    SettingsStore::standard().set(settings::kLocalLanguage, "en");
-    LocalizationManager::shareManager().reloadLanguage();
-    prepare();
-    takeQtWarnings();
-    DesktopOptions options;
-    options.home = home_->path().string();
-    app_ = std::make_unique<DesktopApp>(options);
-    ASSERT_TRUE(app_->start()) << app_->error();
-    window_ = app_->window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    ASSERT_TRUE(waitFor([&] { return top() == "HomeController"; }));
-  }
-
-  void TearDown() override {
-    app_.reset();
-    home_.reset();
-    EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
-  }
-
-  // What the test needs in the app home before the app starts.
-  virtual void prepare() {}
-
-  // The className of the page on top of the StackView.
-  QString top() const {
-    auto* stack = window_->findChild<QQuickItem*>("stack");
-    if (stack == nullptr) return {};
-    auto* current = stack->property("currentItem").value<QQuickItem*>();
-    return current ? current->objectName() : QString();
-  }
-
-  bool settledOn(const QString& page) {
-    return waitFor([&] {
-      auto* stack = window_->findChild<QQuickItem*>("stack");
-      return top() == page && stack && !stack->property("busy").toBool();
-    });
-  }
-
-  std::unique_ptr<test::TempHome> home_;
-  std::unique_ptr<DesktopApp> app_;
-  QQuickWindow* window_ = nullptr;
+  PagesTest() { showIntroduction_ = true; }
 };
 
 TEST_F(PagesTest, EveryPageAndOverlayLoadsWithoutWarnings) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/MainLoop.h"
 #include "platform/VirtualLoop.h"
 
 using dialbridge::VirtualLoop;
@@ -25,9 +28,12 @@ TEST(VirtualLoop, RepeatingTimerCanFireAtOnceAndCancelItself) {
   VirtualLoop loop;
   int runs = 0;
   dialbridge::TimerId id = 0;
-  id = loop.every(5, [&] {
-    if (++runs == 2) loop.cancel(id);
-  }, /*fireNow=*/true);
+  id = loop.every(
+      5,
+      [&] {
+        if (++runs == 2) loop.cancel(id);
+      },
+      /*fireNow=*/true);
   loop.advance(0);
   EXPECT_EQ(runs, 1);
   loop.advance(100);
@@ -40,4 +46,26 @@ TEST(VirtualLoop, PostFromAnotherThreadRunsOnTheLoop) {
   std::thread worker([&] { loop.post([&] { done = true; }); });
   EXPECT_TRUE(loop.runUntil([&] { return done; }, 5));
   worker.join();
+}
+
+// A thread that nothing waits for posts while the process-wide loop comes and goes: each post
+// reaches a loop that is set, or is refused; none lands on a loop on its way out.
+TEST(VirtualLoop, PostToMainRacesTheLoopBeingReplacedSafely) {
+  using dialbridge::MainLoop;
+  EXPECT_FALSE(MainLoop::postToMain([] {})) << "no loop set";
+  std::atomic<bool> stop{false};
+  std::atomic<int> tries{0}, accepted{0};
+  std::thread poster([&] {
+    for (; !stop; ++tries) accepted += MainLoop::postToMain([] {}) ? 1 : 0;
+  });
+  for (int round = 0; round < 200; ++round) {
+    auto loop = std::make_unique<VirtualLoop>();
+    MainLoop::setMain(loop.get());
+    for (const int seen = tries; tries < seen + 2;) std::this_thread::yield();
+    loop->runPending();
+    MainLoop::setMain(nullptr);
+  }
+  stop = true;
+  poster.join();
+  EXPECT_GT(accepted.load(), 0);
 }

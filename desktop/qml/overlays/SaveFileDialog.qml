@@ -85,6 +85,9 @@ Dialog {
             activeFocusOnTab: true
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
+            // The folder model empties itself on every folder change; rows made ahead of time in
+            // the background could be cut off half-made ("DelegateModel::cancel: index out range").
+            cacheBuffer: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             Accessible.role: Accessible.List
