@@ -7,6 +7,7 @@
 
 #include "CliResult.h"
 #include "TextTable.h"
+#include "conference/DialLink.h"
 
 namespace dialbridge::cli {
 
@@ -321,9 +322,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
   }
   if (!repeated && words.size() > expected.size()) return fail("unexpected argument '" + words[expected.size()] + "'");
   for (std::size_t k = 0; k < words.size(); ++k) {
-    if (k < expected.size() && expected[k] == "CODE") {
+    const bool code = k < expected.size() &&
+                      (expected[k] == "CODE" || (expected[k] == "LINK-OR-CODE" && !DialLink::looksLikeLink(words[k])));
+    if (code) {
       std::string error;
-      if (!checkCode(words[k], "CODE", error)) return fail(error);
+      if (!checkCode(words[k], expected[k], error)) return fail(error);
     }
     if (words[k].empty()) return fail("an empty argument");
   }

@@ -72,19 +72,51 @@ std::vector<CommandSyntax> makeTable() {
        "stay still open counts up to the last poll of the ledger. With --json, one JSON object per "
        "stay and line. Needs no gateway.",
        "dialbridge-cli attendance 80001 --date 2026-03-02 > attendance.csv"},
+      {"summary",
+       {"CODE"},
+       {{"--date", Arity::kValue, "YYYY-MM-DD", "the day of the ledger (default: today, in this machine's zone)"}},
+       "sum up a conference after the call: duration, peak, who stayed longest, who came late",
+       "Reads the conference's attendance ledger of that day (see 'attendance') and prints the figures of "
+       "its last run: the duration, the most people in the call at once and when, how many joined, the "
+       "total person-minutes, who stayed longest and who joined more than five minutes after the start. "
+       "A conference still running is summed up to the last poll of the ledger. Needs no gateway.",
+       "dialbridge-cli summary 80001 --date 2026-03-02 --json"},
+      {"join",
+       {"LINK-OR-CODE"},
+       {{"--phone", Arity::kValue, "NUMBER", "the phone to call (default: the number bound in the app)"}},
+       "have the gateway call your phone into a conference",
+       "Sends OutboundNotify, as the app's call-back does. LINK-OR-CODE is a conference's dial link as the "
+       "app's notices copy it (tel:ACCESS,,CODE#, percent-encoded or not) or the conference code alone; a "
+       "link's access number is sent with the request, else the app's. Any other telephone number is "
+       "refused (status 2): this program joins conferences only. The conference must be running.",
+       "dialbridge-cli join 'tel:4008190000,,80001%23'"},
       {"book",
        {},
        {{"--start", Arity::kValue, "\"YYYY-MM-DD HH:MM\"", "start, in this machine's time zone", true},
         {"--end", Arity::kValue, "\"YYYY-MM-DD HH:MM\"", "end, in this machine's time zone", true},
         {"--welcome", Arity::kValue, "TEXT", "welcome text played to members"},
         {"--record", Arity::kFlag, "", "record the conference"},
+        {"--repeat", Arity::kValue, "RULE", "book a series: daily, weekdays, weekly, biweekly or monthly"},
+        {"--count", Arity::kValue, "N", "with --repeat: this many conferences, 2 to 52"},
+        {"--until", Arity::kValue, "YYYY-MM-DD", "with --repeat: every one starting on or before that day"},
+        {"--occurrences", Arity::kValue, "LIST",
+         "with --repeat: book only these places of the series, e.g. 3,5-7 (to finish a series)"},
         kAccount},
-       "book a conference and print its number and passwords",
+       "book a conference (or a series) and print its number and passwords",
        "Sends OrderConf. The times are read in this machine's time zone and sent in Asia/Shanghai time, "
        "as the gateway expects. As in the app, the start must lie in the future and the conference must "
        "last more than 15 minutes. When the booking is made but its result cannot be written to "
-       "standard output, the conference's number and passwords go to standard error (status 10).",
-       "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --record"},
+       "standard output, the conference's number and passwords go to standard error (status 10). "
+       "With --repeat, one conference is booked per day, weekday (Monday to Friday), week, two weeks or "
+       "month, each with its own OrderConf and so its own number and passwords, one after another; each "
+       "keeps the first one's start time on this machine's clock (across a daylight-saving change), and "
+       "monthly ones from the 29th to the 31st fall on the last day of shorter months. A refused "
+       "conference does not stop the rest; no answer does. When any was not booked the table still "
+       "lists those that were, the status is that of the first failure, and the message names the "
+       "--occurrences LIST that books only the rest, so a rerun books none twice.",
+       "dialbridge-cli book --start \"2030-03-02 09:30\" --end \"2030-03-02 10:30\" --welcome \"Weekly\" --repeat "
+       "weekly "
+       "--count 10"},
       {"call",
        {"CODE", "NUMBER..."},
        {},

@@ -12,6 +12,8 @@ CommandRunner runnerFor(std::string_view command) {
       {"show", runShow},
       {"watch", runWatch},
       {"attendance", runAttendance},
+      {"summary", runSummary},
+      {"join", runJoin},
       {"book", runBook},
       {"call", runCall},
       {"kick", runKick},

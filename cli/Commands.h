@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "CliArguments.h"
@@ -19,6 +20,9 @@ CommandRunner runnerFor(std::string_view command);
 CliResult runLogin(CliSession& session, const Invocation& invocation);
 CliResult runList(CliSession& session, const Invocation& invocation);
 CliResult runBook(CliSession& session, const Invocation& invocation);
+// book --repeat (SeriesCommand.cpp): start and end of the first conference, checked.
+CliResult runBookSeries(CliSession& session, const Invocation& invocation, const std::string& account, double start,
+                        double end);
 CliResult runInvite(CliSession& session, const Invocation& invocation);
 CliResult runContacts(CliSession& session, const Invocation& invocation);
 CliResult runLogout(CliSession& session, const Invocation& invocation);
@@ -29,6 +33,8 @@ CliResult runConfig(CliSession& session, const Invocation& invocation);  // Conf
 CliResult runShow(CliSession& session, const Invocation& invocation);
 CliResult runWatch(CliSession& session, const Invocation& invocation);
 CliResult runAttendance(CliSession& session, const Invocation& invocation);
+CliResult runSummary(CliSession& session, const Invocation& invocation);  // AttendanceCommand.cpp
+CliResult runJoin(CliSession& session, const Invocation& invocation);     // JoinCommand.cpp
 CliResult runCall(CliSession& session, const Invocation& invocation);
 CliResult runKick(CliSession& session, const Invocation& invocation);
 CliResult runMemberMode(CliSession& session, const Invocation& invocation);        // talk, listen, nonvote

@@ -94,6 +94,9 @@ std::string Completion::candidates(const std::vector<std::string>& words) {
     if (valueOf->name == "--role") {
       for (const char* role : {"host", "general", "listen"}) offer(role);
     }
+    if (valueOf->name == "--repeat") {
+      for (const char* rule : {"daily", "weekdays", "weekly", "biweekly", "monthly"}) offer(rule);
+    }
   } else if (current.starts_with("-")) {
     for (const OptionSyntax& option : globalOptions()) offer(option.name);
     if (command) {
@@ -105,7 +108,7 @@ std::string Completion::candidates(const std::vector<std::string>& words) {
   } else if (positional < command->positionals.size() ||
              (!command->positionals.empty() && command->positionals.back().ends_with("..."))) {
     const std::string_view name = command->positionals[std::min(positional, command->positionals.size() - 1)];
-    if (name == "CODE") offerCodes();
+    if (name == "CODE" || name == "LINK-OR-CODE") offerCodes();
     if (command->name == "config" && positional == 0) {
       for (const char* action : {"get", "set", "unset"}) offer(action);
     }

@@ -187,6 +187,10 @@ CliResult runBook(CliSession& session, const Invocation& inv) {
   if (*start <= session.loop().now()) return CliResult::usage("the start must lie in the future");
   if (*end <= *start) return CliResult::usage("the end must be later than the start");
   if (*end <= *start + kShortestConference) return CliResult::usage("a conference must last more than 15 minutes");
+  if (inv.has("--repeat")) return runBookSeries(session, inv, *account, *start, *end);
+  for (const char* option : {"--count", "--until", "--occurrences"}) {
+    if (inv.has(option)) return CliResult::usage(std::string(option) + " belongs to a series: give --repeat too");
+  }
 
   OrderConfModel model;
   model.account = *account;

@@ -1,5 +1,7 @@
 #include "DesktopOptions.h"
 
+#include "conference/DialLink.h"
+
 namespace dialbridge {
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +65,11 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       ok = noValue(options.verbose);
     } else if (flag == "--help" || flag == "-h") {
       ok = noValue(options.help);
+    } else if (DialLink::looksLikeLink(args[i]) && options.link.empty()) {
+      options.link = args[i];
+      ok = true;
+    } else if (DialLink::looksLikeLink(args[i])) {
+      error = "give one tel: link at a time";
     } else {
       error = "unknown argument " + args[i];
     }
@@ -83,8 +90,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(int argc, char** argv, std::
 
 std::string DesktopOptions::usage(const std::string& program) {
   return "Usage: " + program +
-         " [options]\n"
+         " [options] [tel:LINK]\n"
          "Dialbridge: join and host telephone conferences.\n"
+         "A conference's dial link (tel:ACCESS,,CODE#) asks to call you back, dial in or add the code;\n"
+         "a running Dialbridge on the same home takes the link over and comes to the front.\n"
          "\n"
          "  --gateway URL          base address of the conference gateway, e.g. http://gw.example.com:8080\n"
          "                         (without it the app starts its own simulated gateway on 127.0.0.1)\n"

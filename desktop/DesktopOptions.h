@@ -19,11 +19,14 @@ namespace dialbridge {
 //                         the embedded simulator also runs a conference of thousands
 //   --verbose             debug log on stderr
 //   --help                explains the flags
+// and at most one "tel:" link, which the app offers to join (a conference's dial link) or
+// to copy (any other number).
 struct DesktopOptions {
   std::string gateway;
   std::string home;
   std::string contacts;
   std::string screenshot;
+  std::string link;                      // a "tel:" link to open
   sim::LargeConference largeConference;  // none when its members are 0
   bool verbose = false;
   bool help = false;

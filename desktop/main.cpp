@@ -16,6 +16,7 @@
 #include "DesktopOptions.h"
 #include "SingleInstance.h"
 #include "WindowGeometry.h"
+#include "conference/DialLinkHandler.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -101,10 +102,18 @@ int main(int argc, char** argv) {
   QQuickWindow* window = app.window();
   // The window opens where the user left it in this home; a screenshot keeps the fixed size.
   if (!screenshot) (new WindowGeometry(window, Paths::home() / "window.json"))->restore();
-  QObject::connect(&instance, &SingleInstance::handedOver, window, [window] {
+  // A tel: link on the command line, or handed over by a later start, asks what to do.
+  DialLinkHandler links(app.navigation());
+  if (!options->link.empty() && !screenshot)
+    QTimer::singleShot(0, window, [&links, link = options->link] { links.open(link); });
+  QObject::connect(&instance, &SingleInstance::handedOver, window, [window, &links](const QStringList& arguments) {
     window->show();
     window->raise();
     window->requestActivate();
+    std::vector<std::string> args;
+    for (const QString& argument : arguments) args.push_back(argument.toStdString());
+    std::string error;
+    if (auto handed = DesktopOptions::parse(args, error); handed && !handed->link.empty()) links.open(handed->link);
   });
   // The first frame (scripts/bench-startup reads this line).
   QObject::connect(

@@ -36,6 +36,9 @@ inline constexpr char kCallerNames[] = "callerNames";
 inline constexpr char kJoinAlerts[] = "joinAlerts";
 // a warning five minutes before a booked conference's end time.
 inline constexpr char kEndWarning[] = "endWarning";
+// Also "YES" or "NO" (absent: "YES"): the summary after a call when live control leaves a
+// conference that ended.
+inline constexpr char kCallSummary[] = "callSummary";
 // The platform's list of preferred languages; read, never written.
 inline constexpr char kAppleLanguages[] = "AppleLanguages";
 

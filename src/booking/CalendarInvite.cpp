@@ -69,26 +69,34 @@ icalproperty* inShanghai(icalproperty* property) {
   return property;
 }
 
+// The VEVENT of one conference; every event of a file is written here.
+icalcomponent* eventComponent(const CalendarInvite& invite) {
+  icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+  icalcomponent_add_property(event, icalproperty_new_uid(plainText(invite.uid).c_str()));
+  icalcomponent_add_property(
+      event, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(static_cast<time_t>(std::floor(invite.stamp)), 0,
+                                                                    icaltimezone_get_utc_timezone())));
+  icalcomponent_add_property(event, inShanghai(icalproperty_new_dtstart(shanghaiTime(invite.start))));
+  icalcomponent_add_property(event, inShanghai(icalproperty_new_dtend(shanghaiTime(invite.end))));
+  icalcomponent_add_property(event, icalproperty_new_summary(plainText(invite.summary).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_description(plainText(invite.description).c_str()));
+  if (!invite.location.empty())
+    icalcomponent_add_property(event, icalproperty_new_location(plainText(invite.location).c_str()));
+  if (!invite.url.empty()) icalcomponent_add_property(event, icalproperty_new_url(invite.url.c_str()));
+  return event;
+}
+
 }  // namespace
 
-std::string CalendarInvite::icsText() const {
+std::string CalendarInvite::icsText() const { return icsText(std::vector<CalendarInvite>{*this}); }
+
+std::string CalendarInvite::icsText(const std::vector<CalendarInvite>& events) {
   Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
   icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Dialbridge//Conference notice//EN"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
   icalcomponent_add_component(calendar.get(), shanghaiZone());
-
-  icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-  icalcomponent_add_property(event, icalproperty_new_uid(plainText(uid).c_str()));
-  icalcomponent_add_property(event, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
-                                        static_cast<time_t>(std::floor(stamp)), 0, icaltimezone_get_utc_timezone())));
-  icalcomponent_add_property(event, inShanghai(icalproperty_new_dtstart(shanghaiTime(start))));
-  icalcomponent_add_property(event, inShanghai(icalproperty_new_dtend(shanghaiTime(end))));
-  icalcomponent_add_property(event, icalproperty_new_summary(plainText(summary).c_str()));
-  icalcomponent_add_property(event, icalproperty_new_description(plainText(description).c_str()));
-  if (!location.empty()) icalcomponent_add_property(event, icalproperty_new_location(plainText(location).c_str()));
-  if (!url.empty()) icalcomponent_add_property(event, icalproperty_new_url(url.c_str()));
-  icalcomponent_add_component(calendar.get(), event);
+  for (const CalendarInvite& invite : events) icalcomponent_add_component(calendar.get(), eventComponent(invite));
 
   char* text = icalcomponent_as_ical_string_r(calendar.get());
   if (text == nullptr) return {};

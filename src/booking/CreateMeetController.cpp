@@ -1,11 +1,15 @@
 #include "booking/CreateMeetController.h"
 
+#include <algorithm>
+
 #include "app/LocalizationManager.h"
 #include "booking/MNoticeController.h"
+#include "booking/SeriesBooking.h"
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Analytics.h"
 #include "platform/MainLoop.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/UIWaitView.h"
 
@@ -32,6 +36,16 @@ CreateMeetController::CreateMeetController() {
   publish("tfWelcome", tfWelcome);
   publish("svMainScroll", svMainScroll);
   publish("btnCommit", btnCommit);
+  publish("lbRepeat", seriesForm.lbRepeat);
+  publish("btnRepeat", seriesForm.btnRepeat);
+  publish("lbRepeatEnd", seriesForm.lbRepeatEnd);
+  publish("btnRepeatCount", seriesForm.btnRepeatCount);
+  publish("tfRepeatCount", seriesForm.tfRepeatCount);
+  publish("btnRepeatUntil", seriesForm.btnRepeatUntil);
+  publish("lbSeriesNote", seriesForm.lbSeriesNote);
+  publish("pvSeries", seriesForm.pvSeries);
+  publish("lbSeriesProgress", seriesForm.lbSeriesProgress);
+  publish("btnSeriesCancel", seriesForm.btnSeriesCancel);
 
   publishAction("saveMeetInfo:", [this] { saveMeetInfo(); });
   publishAction("back:", [this] { back(); });
@@ -39,12 +53,19 @@ CreateMeetController::CreateMeetController() {
   publishAction("turnOffOrONRecord:", [this] { turnOffOrONRecord(); });
   publishAction("beginEdit:", [this] { beginEdit(); });
   publishAction("scrollViewDidScroll:", [this](int offsetY) { scrollViewDidScroll(offsetY); });
+  publishAction("chooseRepeat:", [this] { chooseRepeat(); });
+  publishAction("setRepeatEnd:", [this](int tag) { setRepeatEnd(tag); });
+  publishAction("repeatCountChanged:", [this] { seriesForm.update(startDate_, endDate_); });
+  publishAction("cancelSeries:", [this] {
+    if (seriesBooking_) seriesBooking_->cancel();
+  });
 
   btnStartTime.tag = kTagStart;
   btnEndTime.tag = kTagEnd;
   btnRecord.tag = kRecordOff;
   btnRecord.imageName = kRecordOffImage;
   tfWelcome.editingDidBeginAction = "beginEdit:";
+  seriesForm.tfRepeatCount.editingChangedAction = "repeatCountChanged:";
 }
 
 CreateMeetController::~CreateMeetController() {
@@ -53,6 +74,7 @@ CreateMeetController::~CreateMeetController() {
     datePicker_->hideTheView();
   }
   if (waitView_) waitView_->hideWaitView();
+  if (seriesBooking_) seriesBooking_->setListener({});
 }
 
 Record CreateMeetController::properties() const {
@@ -71,6 +93,7 @@ void CreateMeetController::viewDidLoad() {
   endDate_ = *startDate_ + kDefaultDuration;
   waitView_ = UIWaitView::make(localized("other_wait"));
   recordFlag_ = "0";
+  seriesForm.setTexts();
   titleTimeButtons();
 }
 
@@ -84,6 +107,9 @@ void CreateMeetController::viewWillAppear() {
   tfWelcome.placeholder = localized("createM_input");
   btnCommit.title = localized("other_commit");
   datePicker_->btConfirm.title = localized("other_confirm");
+  seriesForm.setTexts();
+  seriesForm.update(startDate_, endDate_);
+  seriesForm.showProgress(seriesBooking_.get());
   Analytics::shared().beginLogPageView(kPage);
 }
 
@@ -92,13 +118,14 @@ void CreateMeetController::viewWillDisappear() { Analytics::shared().endLogPageV
 void CreateMeetController::titleTimeButtons() {
   btnStartTime.title = startDate_ ? ConferenceTime::toLocal(*startDate_) : std::string();
   btnEndTime.title = endDate_ ? ConferenceTime::toLocal(*endDate_) : std::string();
+  seriesForm.update(startDate_, endDate_);
 }
 
 // --- the form ------------------------------------------------------------------------------
 
 void CreateMeetController::setMeetTime(int tag) {
   dateSelectTag_ = tag;
-  std::optional<double> shown = tag == kTagStart ? startDate_ : endDate_;
+  std::optional<double> shown = tag == kTagStart ? startDate_ : tag == kTagLastDay ? seriesForm.lastDay() : endDate_;
   if (shown) datePicker_->setDate(*shown);
   endEditing();
   datePicker_->showWithAnimation();
@@ -106,7 +133,9 @@ void CreateMeetController::setMeetTime(int tag) {
 
 void CreateMeetController::rDatePickViewDidSelectDate(RDatePickView&, double date) {
   dispatch([&] {
-    if (dateSelectTag_ == kTagStart) {
+    if (dateSelectTag_ == kTagLastDay) {
+      seriesForm.setLastDay(date);
+    } else if (dateSelectTag_ == kTagStart) {
       startDate_ = date;
       endDate_ = date + kDefaultDuration;
     } else {
@@ -150,7 +179,7 @@ void CreateMeetController::back() {
 // --- booking -------------------------------------------------------------------------------
 
 void CreateMeetController::saveMeetInfo() {
-  if (request_.busy() || succeeding_) return;
+  if (request_.busy() || succeeding_ || (seriesBooking_ && seriesBooking_->running())) return;
   const char* refusal = nullptr;
   if (!startDate_ || !endDate_) {
     refusal = localizationKey("createM_note0");
@@ -166,6 +195,10 @@ void CreateMeetController::saveMeetInfo() {
     return;
   }
   endEditing();
+  if (seriesForm.repeats()) {
+    bookSeries();
+    return;
+  }
   orderConfModel_.account = strAccount;
   orderConfModel_.startTime = ConferenceTime::toShanghai(*startDate_);
   orderConfModel_.endTime = ConferenceTime::toShanghai(*endDate_);
@@ -217,6 +250,70 @@ void CreateMeetController::createSucceed() {
   }
   waitView_->hideWaitView();
   succeeding_ = false;
+}
+
+}  // namespace dialbridge
+
+namespace dialbridge {
+
+// --- a series ------------------------------------------------------------------------------
+
+void CreateMeetController::chooseRepeat() {
+  std::vector<std::string> titles;
+  for (auto repeat : ConferenceSeries::all()) titles.push_back(SeriesForm::repeatTitle(repeat));
+  auto sheet = ActionSheet::make(localized("series_label_repeat"), titles, localized("other_cancel"),
+                                 whileAlive([this](ActionSheet&, int index) {
+                                   dispatch([this, index] {
+                                     seriesForm.chooseRepeat(index);
+                                     seriesForm.update(startDate_, endDate_);
+                                   });
+                                 }));
+  const auto& all = ConferenceSeries::all();
+  sheet->setCheckedIndex(static_cast<int>(std::find(all.begin(), all.end(), seriesForm.repeat()) - all.begin()));
+  sheet->show();
+}
+
+void CreateMeetController::setRepeatEnd(int tag) {
+  seriesForm.chooseEnd(tag);
+  seriesForm.update(startDate_, endDate_);
+  if (tag == SeriesForm::kEndDay) setMeetTime(kTagLastDay);
+}
+
+void CreateMeetController::bookSeries() {
+  const ConferenceSeries::Plan plan = seriesForm.plan(*startDate_, *endDate_);
+  if (const char* problem = SeriesForm::problemKey(plan)) {
+    showNoticeWithKey(problem);
+    return;
+  }
+  seriesBooking_ = std::make_shared<SeriesBooking>(strAccount, tfWelcome.text, recordFlag_, plan.occurrences);
+  seriesBooking_->setListener(whileAlive([this] { dispatch([this] { seriesChanged(); }); }));
+  seriesBooking_->start();
+}
+
+void CreateMeetController::seriesChanged() {
+  seriesForm.showProgress(seriesBooking_.get());
+  btnCommit.enabled = !seriesBooking_->running();
+  if (!seriesBooking_->running()) after(0, [this] { seriesFinished(); });
+}
+
+void CreateMeetController::seriesFinished() {
+  if (!seriesBooking_ || seriesBooking_->running()) return;
+  if (seriesBooking_->count(SeriesBooking::State::kBooked) == 0) {
+    // Nothing booked: the form stays as it was and may be sent again.
+    const bool unanswered = seriesBooking_->count(SeriesBooking::State::kNoAnswer) > 0;
+    const bool cancelled = seriesBooking_->count(SeriesBooking::State::kRefused) == 0 && !unanswered;
+    seriesBooking_->setListener({});
+    seriesBooking_.reset();
+    if (!cancelled) showNoticeWithKey(localizationKey(unanswered ? "home_note7" : "createM_note6"));
+    return;
+  }
+  if (navigationController() == nullptr) return;
+  auto notice = std::make_shared<MNoticeController>();
+  notice->selectType = 1;
+  notice->strAccount = strAccount;
+  notice->series = seriesBooking_;
+  seriesBooking_->setListener({});
+  navigationController()->push(notice);
 }
 
 }  // namespace dialbridge

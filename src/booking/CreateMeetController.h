@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "booking/SeriesForm.h"
 #include "gateway/HttpService.h"
 #include "gateway/OrderConfModel.h"
 #include "platform/ui/ViewController.h"
@@ -12,16 +13,20 @@
 
 namespace dialbridge {
 
+class SeriesBooking;
 class UIWaitView;
 
 // Books a conference for later: start and end (chosen with the date chooser), a welcome
 // text and whether it is recorded. Times go to the gateway in Asia/Shanghai whatever the
 // machine's zone. On success the booked conference's notice screen follows, and leaving
-// it returns past this form. Set strAccount before pushing; own it with std::make_shared.
+// it returns past this form. With a repeat the form books a series, one conference at a
+// time with its progress on the form, and the notice lists them all (see SeriesForm).
+// Set strAccount before pushing; own it with std::make_shared.
 class CreateMeetController : public ViewController, public HttpServiceDelegate, public RDatePickViewDelegate {
  public:
   static constexpr int kTagStart = 200;
   static constexpr int kTagEnd = 201;
+  static constexpr int kTagLastDay = 202;  // the chooser sets a series' last day
   static constexpr int kRecordOn = 100;
   static constexpr int kRecordOff = 101;
   static constexpr double kStartDelay = 600;   // the form opens with a start 10 minutes away
@@ -49,6 +54,8 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   RDatePickView* datePicker() const { return datePicker_.get(); }
   UIWaitView* waitView() const { return waitView_.get(); }
   double contentOffsetY() const { return contentOffsetY_; }
+  // The series being booked or last booked from this form; nullptr before one.
+  SeriesBooking* seriesBooking() const { return seriesBooking_.get(); }
 
   // Outlets (see src/screens/SCREENS.md).
   Label lbTitle;
@@ -63,6 +70,7 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   TextField tfWelcome;
   View svMainScroll;
   Button btnCommit;
+  SeriesForm seriesForm;  // its outlets are published with the form's
 
   // RDatePickViewDelegate
   void rDatePickViewDidSelectDate(RDatePickView& picker, double date) override;
@@ -85,6 +93,11 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   void scrollViewDidScroll(double offsetY);
   void createSucceed();
   void titleTimeButtons();
+  void chooseRepeat();
+  void setRepeatEnd(int tag);
+  void bookSeries();
+  void seriesChanged();
+  void seriesFinished();
 
   std::optional<double> oldPointY_;  // offset remembered while the form is scrolled up
   double contentOffsetY_ = 0;
@@ -97,6 +110,7 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   std::string recordFlag_ = "0";
   PendingRequest request_;
   bool succeeding_ = false;  // between the success reply and the notice screen
+  std::shared_ptr<SeriesBooking> seriesBooking_;
 };
 
 }  // namespace dialbridge

@@ -25,12 +25,12 @@ namespace {
 
 constexpr char kPage[] = "设置";
 constexpr char kDefaultInterval[] = "5s";
-const char* const kRowKeys[3][6] = {
-    {"updateTime", "accessCode", "telephone", "", "", ""},
-    {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts", "endWarning"},
-    {"help", "about", "", "", "", ""}};
+const char* const kRowKeys[3][7] = {
+    {"updateTime", "accessCode", "telephone", "", "", "", ""},
+    {"highlight", "language", "attendanceLedger", "callerNames", "joinAlerts", "endWarning", "callSummary"},
+    {"help", "about", "", "", "", "", ""}};
 
-// Live control's extras, switched in rows 2 to 5 of the second group.
+// Live control's extras, switched in rows 2 to 6 of the second group.
 struct Extra {
   const char* setting;
   const char* textKey;
@@ -40,6 +40,7 @@ constexpr Extra kExtras[] = {
     {settings::kCallerNames, localizationKey("setting_cell_caller_names")},
     {settings::kJoinAlerts, localizationKey("setting_cell_join_alerts")},
     {settings::kEndWarning, localizationKey("setting_cell_end_warning")},
+    {settings::kCallSummary, localizationKey("setting_cell_call_summary")},
 };
 constexpr int kFirstExtraRow = 2;
 

@@ -2,6 +2,7 @@
 
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
+#include "conference/CallSummaryController.h"
 #include "gateway/ConferenceTime.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Notifier.h"
@@ -15,6 +16,7 @@ LiveCompanion::LiveCompanion(std::string code, NameOf nameOf) : code_(std::move(
   if (store.flag(settings::kAttendanceLedger, true)) ledger_ = std::make_unique<AttendanceLedger>(code_);
   alerts_ = store.flag(settings::kJoinAlerts, true);
   warnings_ = store.flag(settings::kEndWarning, true);
+  summary_ = store.flag(settings::kCallSummary, true);
 }
 
 LiveCompanion::~LiveCompanion() { cancelTimers(); }
@@ -33,12 +35,22 @@ void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
   }
   last_ = roster;
   polled_ = true;
+  seenSomeone_ = seenSomeone_ || !roster.present.empty() || !roster.departed.empty();
 }
 
 void LiveCompanion::conferenceEnded(double now) {
   if (ledger_ && ledger_->recordEnd(now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
   last_ = {};
+  ended_ = true;
   cancelTimers();
+}
+
+std::shared_ptr<ViewController> LiveCompanion::summaryAfterCall() const {
+  if (!ended_ || !seenSomeone_ || !summary_ || !ledger_ || ledger_->file().empty()) return nullptr;
+  auto summary = std::make_shared<CallSummaryController>();
+  summary->strCode = code_;
+  summary->file = ledger_->file();
+  return summary;
 }
 
 std::string LiveCompanion::alertText(const std::vector<RosterChange>& changes, const NameOf& nameOf) {

@@ -12,11 +12,13 @@
 
 namespace dialbridge {
 
+class ViewController;
+
 // What live control adds to the gateway's view of a conference, each switchable in the
 // settings: the attendance ledger, a desktop notification summarising who joined or left
 // while the window is in the background (an announcement for a screen reader with the names
-// while it is in front), and the warning before a booked conference's end time. Main thread
-// only.
+// while it is in front), the warning before a booked conference's end time, and the summary
+// after the call. Main thread only.
 class LiveCompanion {
  public:
   // Posted on the default NotificationCenter when a ledger line was written.
@@ -43,6 +45,10 @@ class LiveCompanion {
   std::function<void()> onWarningChanged;
 
   const AttendanceLedger* ledger() const { return ledger_.get(); }
+  // The summary screen for live control to show as it leaves: only once the conference
+  // ended after the ledger noted it running with members, with the summary switched on;
+  // else null.
+  std::shared_ptr<ViewController> summaryAfterCall() const;
 
   // The joins and leaves of the last poll that changed something while the window was in
   // front ("2 joined: Li Na, David Chen; 1 left: Wang Fang"); announcementCount() goes up by
@@ -67,6 +73,9 @@ class LiveCompanion {
   std::unique_ptr<AttendanceLedger> ledger_;
   bool alerts_ = true;
   bool warnings_ = true;
+  bool summary_ = true;
+  bool ended_ = false;
+  bool seenSomeone_ = false;  // a poll had members: the summary has something to show
   Roster last_;
   bool polled_ = false;
   std::optional<double> end_;

@@ -699,7 +699,11 @@ void MeetingController::leave() {
   queuedBatches_.clear();
   batchInFlight_ = false;
   vIndicator.hidden = true;
-  if (navigationController() != nullptr) navigationController()->pop();
+  auto summary = companion_ ? companion_->summaryAfterCall() : nullptr;
+  if (NavigationController* navigation = navigationController()) {
+    navigation->pop();
+    if (summary) navigation->push(summary);
+  }
 }
 
 // --- replies -------------------------------------------------------------------------------

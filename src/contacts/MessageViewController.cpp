@@ -166,8 +166,9 @@ void MessageViewController::viewDidLoad() {
                                                   : conference.strNovotePwd;
   const std::string accessCode = SettingsStore::standard().get(settings::kAccessCode).value_or("");
   const std::string start = firstCharacters(conference.strStartTime, 16);
-  tvInput.text =
-      formatText(localized("message_input_content"), {start, accessCode, conference.strConferenceId, password});
+  tvInput.text = !presetMessage.empty() ? presetMessage
+                                        : formatText(localized("message_input_content"),
+                                                     {start, accessCode, conference.strConferenceId, password});
   changeInputContent();
 
   vMessagePanel.hidden = isEmail();

@@ -53,6 +53,8 @@ class MessageViewController : public ViewController,
   std::int32_t peopleType = 0;  // 0 chairperson, 1 participants, 2 listen-only
   std::string strAccount;
   MConfModel conference;
+  // When set, the message starts from this text instead of the conference's (a whole series).
+  std::string presetMessage;
 
   bool isEmail() const { return operType == 1; }
   const std::vector<Recipient>& recipients() const { return maPhones_; }

@@ -114,6 +114,36 @@ TEST(CalendarInviteTest, UntrustedTextIsEscapedAndComesBackUnchanged) {
   }
 }
 
+TEST(CalendarInviteTest, ASeriesIsOneFileWithOneEventPerConferenceAndOneZone) {
+  std::vector<CalendarInvite> series;
+  for (int i = 0; i < 3; ++i) {
+    CalendarInvite invite = sample();
+    const std::string code = std::to_string(80003 + i);
+    invite.uid = code + "@dialbridge";
+    invite.url = "tel:4008190000,," + code + "%23";
+    invite.start = kStart + i * 7 * 86400.0;
+    invite.end = invite.start + 3600;
+    series.push_back(invite);
+  }
+  const std::string text = CalendarInvite::icsText(series);
+  IcsReader ics(text);
+  ASSERT_NE(ics.calendar(), nullptr) << text;
+  EXPECT_EQ(icalrestriction_check(ics.calendar()), 1) << text;
+  EXPECT_EQ(ics.count(ICAL_VTIMEZONE_COMPONENT), 1);
+  ASSERT_EQ(ics.count(ICAL_VEVENT_COMPONENT), 3);
+  const char* starts[] = {"2025-12-08 09:30:00", "2025-12-15 09:30:00", "2025-12-22 09:30:00"};
+  int i = 0;
+  for (icalcomponent* event = icalcomponent_get_first_component(ics.calendar(), ICAL_VEVENT_COMPONENT);
+       event != nullptr; event = icalcomponent_get_next_component(ics.calendar(), ICAL_VEVENT_COMPONENT), ++i) {
+    SCOPED_TRACE(i);
+    const std::string code = std::to_string(80003 + i);
+    EXPECT_EQ(IcsReader::value(event, ICAL_UID_PROPERTY), code + "@dialbridge");
+    EXPECT_EQ(IcsReader::value(event, ICAL_URL_PROPERTY), "tel:4008190000,," + code + "%23");
+    EXPECT_EQ(wallClock(icalcomponent_get_dtstart(event)), starts[i]);
+    EXPECT_EQ(wallClock(icalcomponent_get_dtend(event)), std::string(starts[i]).replace(11, 2, "10"));
+  }
+}
+
 TEST(CalendarInviteTest, TheDialLinkKeepsDialableCharactersAndEncodesTheHash) {
   const struct {
     const char* access;

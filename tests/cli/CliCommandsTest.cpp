@@ -205,6 +205,121 @@ TEST_F(CliCommandsTest, BookRefusesWhatTheBookingScreenRefuses) {
   }
 }
 
+TEST_F(CliCommandsTest, BookRepeatBooksAWeeklySeriesOneConferenceEach) {
+  login();
+  double start = 0;
+  std::string startText = typed(24, &start), endText = typed(25);
+  Outcome r = run({"book", "--start", startText, "--end", endText, "--repeat", "weekly", "--count", "3", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json json = r.json();
+  EXPECT_EQ(json["booked"], 3);
+  EXPECT_EQ(json["total"], 3);
+  EXPECT_TRUE(json["retry"].is_null());
+  ASSERT_EQ(json["occurrences"].size(), 3u) << r.out;
+  std::vector<sim::ConferenceSummary> booked;
+  gateway_.service().listConferences("host", "0", booked);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Json& item = json["occurrences"][i];
+    EXPECT_EQ(item["number"], i + 1);
+    EXPECT_EQ(item["status"], "booked");
+    auto it = std::find_if(booked.begin(), booked.end(),
+                           [&](const auto& c) { return c.conferenceId == item["code"].get<std::string>(); });
+    ASSERT_NE(it, booked.end());
+    // A week on by this machine's clock (a daylight-saving change between moves the Shanghai
+    // time): the date of start + i weeks, taken away from midnight, at the typed clock.
+    const double toward = std::stoi(startText.substr(11, 2)) < 12 ? 7200 : -7200;
+    const std::string day = ConferenceTime::toLocal(start + i * 7 * 86400.0 + toward).substr(0, 11);
+    const double at = ConferenceTime::fromLocal(day + startText.substr(11)).value();
+    EXPECT_EQ(it->startTime, ConferenceTime::toShanghai(at));
+    EXPECT_EQ(item["passwords"]["chairperson"], it->emceePassword);
+  }
+
+  Outcome text = run({"book", "--start", startText, "--end", endText, "--repeat", "monthly", "--count", "2"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Booked 2 of 2 conferences of a monthly series for host"), std::string::npos) << text.out;
+}
+
+TEST_F(CliCommandsTest, BookRepeatAfterAPartialFailureBooksOnlyTheRest) {
+  login();
+  // Leave the account room for one more booking: the gateway refuses the rest.
+  auto open = [&] {
+    std::vector<sim::ConferenceSummary> booked, running;
+    gateway_.service().listConferences("host", "0", booked);
+    gateway_.service().listConferences("host", "1", running);
+    return booked.size() + running.size();
+  };
+  for (std::size_t i = open(); i < 99; ++i) {
+    sim::ConferenceSummary filler;
+    ASSERT_TRUE(gateway_.service()
+                    .book("host", ConferenceTime::toShanghai(std::time(nullptr) + 86400.0 * 300),
+                          ConferenceTime::toShanghai(std::time(nullptr) + 86400.0 * 300 + 3600), "", "0", filler)
+                    .ok());
+  }
+  const std::string startText = typed(48), endText = typed(49);
+  const std::vector<std::string> series = {"book",     "--start", startText, "--end", endText,
+                                           "--repeat", "daily",   "--count", "3"};
+  std::vector<std::string> args = series;
+  args.push_back("--json");
+  Outcome r = run(args);
+  EXPECT_EQ(r.status, 1) << r.err;
+  Json json = r.json();
+  EXPECT_EQ(json["booked"], 1);
+  EXPECT_EQ(json["retry"], "--occurrences 2,3");
+  EXPECT_EQ(json["occurrences"][0]["status"], "booked");
+  EXPECT_EQ(json["occurrences"][1]["status"], "refused");
+  EXPECT_NE(r.err.find("--occurrences 2,3"), std::string::npos) << r.err;
+
+  ASSERT_TRUE(gateway_.service().endConference("80001").ok());  // room for one more
+  args = series;
+  args.insert(args.end(), {"--occurrences", "2,3"});
+  Outcome retry = run(args);
+  EXPECT_EQ(retry.status, 1) << retry.err;
+  EXPECT_NE(retry.out.find("Booked 1 of 2 conferences"), std::string::npos) << retry.out;
+  EXPECT_NE(retry.err.find("--occurrences 3"), std::string::npos) << retry.err;
+  std::vector<sim::ConferenceSummary> booked;
+  gateway_.service().listConferences("host", "0", booked);
+  for (int day = 0; day < 3; ++day) {
+    SCOPED_TRACE(day);
+    const std::string at = ConferenceTime::toShanghai(ConferenceTime::fromLocal(startText).value() + day * 86400.0);
+    const auto n = std::count_if(booked.begin(), booked.end(), [&](const auto& c) { return c.startTime == at; });
+    EXPECT_EQ(n, day < 2 ? 1 : 0) << "booked once, or not at all";
+  }
+}
+
+TEST_F(CliCommandsTest, BookRepeatRefusesASeriesItCannotBook) {
+  login();
+  const std::string start = typed(2), end = typed(3);
+  const struct {
+    std::vector<std::string> extra;
+    const char* error;
+  } cases[] = {
+      {{"--repeat", "weekly"}, "either --count N or --until"},
+      {{"--repeat", "weekly", "--count", "3", "--until", "2040-01-01"}, "either --count N or --until"},
+      {{"--repeat", "fortnightly", "--count", "3"}, "--repeat 'fortnightly' is not one of"},
+      {{"--repeat", "daily", "--count", "1"}, "not a whole number from 2 to 52"},
+      {{"--repeat", "daily", "--count", "53"}, "not a whole number from 2 to 52"},
+      {{"--repeat", "daily", "--count", "3x"}, "not a whole number from 2 to 52"},
+      {{"--repeat", "daily", "--until", "next week"}, "--until 'next week' is not a day"},
+      {{"--repeat", "weekly", "--until", "2000-01-01"}, "fewer than 2 conferences"},
+      {{"--repeat", "daily", "--until", "2099-01-01"}, "more than 52 conferences"},
+      {{"--repeat", "daily", "--count", "3", "--occurrences", "4"}, "--occurrences '4' is not a list of places 1 to 3"},
+      {{"--repeat", "daily", "--count", "3", "--occurrences", "2-"}, "is not a list of places"},
+      {{"--count", "3"}, "--count belongs to a series"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<std::string> args = {"book", "--start", start, "--end", end};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+  std::vector<sim::ConferenceSummary> booked;
+  gateway_.service().listConferences("host", "0", booked);
+  EXPECT_EQ(booked.size(), 1u) << "only the demo's booking: nothing was sent";
+}
+
 TEST_F(CliCommandsTest, CallBringsNumbersIntoTheConference) {
   Outcome r = run({"call", "80001", "13800138099", "Sun Li:(139)00139013"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -282,6 +397,41 @@ TEST_F(CliCommandsTest, EndEndsTheConference) {
   EXPECT_EQ(again.status, 7);
   EXPECT_NE(again.err.find("result 007"), std::string::npos);
   EXPECT_NE(again.err.find("Is the conference running?"), std::string::npos);
+}
+
+TEST_F(CliCommandsTest, JoinHasTheGatewayCallThePhoneIntoTheConference) {
+  // A dial link as the notice copies it, with the phone bound in the home.
+  Outcome r = run({"join", "tel:+86-400-819-0000,,80001%23", "--phone", "13800138077", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.json()["code"], "80001");
+  EXPECT_EQ(r.json()["access"], "+864008190000");
+  EXPECT_EQ(gateway_.service().phoneCall("13800138077").state, sim::LineState::Incoming);
+  ASSERT_TRUE(gateway_.service().answerPhone("13800138077"));
+  const auto members = state("80001").online;
+  EXPECT_TRUE(std::any_of(members.begin(), members.end(),
+                          [](const sim::MemberRecord& m) { return m.telephone == "13800138077"; }));
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } refusals[] = {
+      {"another number", {"join", "tel:+1-201-555-0123"}, 2, "is a telephone number, not a conference's dial link"},
+      {"garbage", {"join", "tel:80%0a01"}, 2, "cannot be read: characters"},
+      {"neither", {"join", "eighty"}, 2, "LINK-OR-CODE 'eighty' is not a conference code"},
+      {"no phone bound", {"join", "80001"}, 9, "no phone is bound"},
+      {"not running",
+       {"join", "80003", "--phone", "13800138078"},
+       7,
+       "refused to call 13800138078 into conference 80003"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    Outcome refused = run(c.args);
+    EXPECT_EQ(refused.status, c.status) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
 }
 
 TEST_F(CliCommandsTest, InvitePutsOneMailPerAddressInTheOutbox) {

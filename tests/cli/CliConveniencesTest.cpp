@@ -1,6 +1,6 @@
 // dialbridge-cli's conveniences: the gateway from the environment or a saved setting, who
 // is logged in and logging out, a bounded wait, shell completion candidates, and attendance
-// that counts open stays up to the last poll.
+// that counts open stays up to the last poll, and the summary after a call.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -152,6 +152,50 @@ TEST_F(CliConveniencesTest, AttendanceCountsOpenStaysUpToTheLastPollEvenAfterAQu
 
   Outcome csv = run({"attendance", "80001", "--date", date});
   EXPECT_NE(csv.out.find(",1.5\r\n"), std::string::npos) << csv.out;
+}
+
+TEST_F(CliConveniencesTest, SummaryOfTheLastRunAsTextAndJson) {
+  Paths::setHome(gateway_.home());
+  const double start = std::floor(std::time(nullptr) / 86400) * 86400 + 43200;  // midday UTC today
+  auto member = [&](const char* id, const char* name, double joined) {
+    OnlineUserInfo m;
+    m.strUserID = id;
+    m.strUserName = name;
+    m.strTelephone = std::string("1380013800") + id;
+    m.strJoinDateTime = ConferenceTime::toShanghai(joined).substr(11);
+    return m;
+  };
+  const OnlineUserInfo li = member("1", "Li Na", start), wang = member("2", "Wang\x1b[31mFang", start + 600);
+  AttendanceLedger ledger("80001");
+  Roster roster{{li}, {}};
+  roster.started = start;
+  ASSERT_TRUE(ledger.record(roster, start + 60));
+  roster.present.push_back(wang);
+  ASSERT_TRUE(ledger.record(roster, start + 660));
+  ASSERT_TRUE(ledger.recordEnd(start + 1800));
+
+  const std::string date = ConferenceTime::toLocal(start).substr(0, 10);
+  Outcome json = run({"summary", "80001", "--date", date, "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json s = json.json();
+  EXPECT_EQ(s["minutes"], 30.0);
+  EXPECT_EQ(s["peak"], 2);
+  EXPECT_EQ(s["peakAt"], ConferenceTime::toIso8601(start + 600));
+  EXPECT_EQ(s["joined"], 2);
+  EXPECT_EQ(s["personMinutes"], 50.0);
+  EXPECT_EQ(s["longest"], Json::array({"Li Na"}));
+  EXPECT_EQ(s["late"], Json::array({"Wang\x1b[31mFang"}));
+  EXPECT_EQ(s["ended"], true);
+
+  Outcome text = run({"summary", "80001", "--date", date});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("(ended)"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Stayed longest  Li Na (30 min)"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Wang?[31mFang"), std::string::npos) << "no escape reaches the terminal";
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+
+  EXPECT_EQ(run({"summary", "80001", "--date", "2001-01-01"}).status, 9);
+  EXPECT_EQ(run({"summary", "80001", "--date", "01-01-2001"}).status, 2);
 }
 
 }  // namespace

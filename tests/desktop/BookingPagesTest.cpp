@@ -24,6 +24,7 @@
 #include "booking/IntroduceViewController.h"
 #include "booking/MJCodeManager.h"
 #include "booking/MNoticeController.h"
+#include "booking/SeriesBooking.h"
 #include "booking/SetViewController.h"
 #include "conference/HomeController.h"
 #include "conference/MAccountManager.h"
@@ -173,6 +174,41 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   EXPECT_EQ(textOf("number0").toStdString(), notice->conference.strConferenceId);
   ASSERT_TRUE(click(window_, "back:"));
   EXPECT_TRUE(settledOn("ListStandIn"));
+}
+
+// A weekly series of three through the pages: the repeat sheet, the count typed, the booking;
+// the notice lists the three conferences and a row chooses what the group cards show.
+TEST_F(BookingPagesTest, BookingASeriesThroughThePagesListsItsConferences) {
+  NavigationController& nav = app_->navigation();
+  nav.push(std::make_shared<ListStandIn>());
+  auto form = std::make_shared<CreateMeetController>();
+  form->strAccount = "host";
+  nav.push(form);
+  ASSERT_TRUE(settledOn("CreateMeetController"));
+  EXPECT_EQ(findVisible(window_, "tfRepeatCount"), nullptr) << "no repeat, no count";
+  ASSERT_TRUE(click(window_, "btnRepeat"));
+  ASSERT_TRUE(click(window_, "sheetButton3"));
+  ASSERT_TRUE(waitFor([&] { return findVisible(window_, "tfRepeatCount") != nullptr; }));
+  form->setText("tfRepeatCount", "");
+  ASSERT_TRUE(test::type(window_, "tfRepeatCount", "3"));
+  EXPECT_TRUE(waitFor([&] { return textOf("lbSeriesNote").startsWith("3 "); })) << textOf("lbSeriesNote").toStdString();
+  ASSERT_TRUE(click(window_, "btnCommit"));
+  ASSERT_TRUE(settledOn("MNoticeController"))
+      << (Presenter::shared().topAlert() ? Presenter::shared().topAlert()->message() : "");
+  auto* notice = dynamic_cast<MNoticeController*>(nav.top());
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(notice->series, nullptr);
+  EXPECT_TRUE(waitFor([&] { return textOf("lbSeries") == "3 of 3 booked"; })) << textOf("lbSeries").toStdString();
+  EXPECT_EQ(findVisible(window_, "btnSeriesRetry"), nullptr) << "nothing left to book";
+  const std::string second = notice->series->entry(2)->conference.strConferenceId;
+  QQuickItem* list = findVisible(window_, "tbOccurrences");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(waitFor([&] { return list->property("count").toInt() == 4; }));
+  notice->invoke("selectOccurrence:", 2);
+  EXPECT_TRUE(waitFor([&] { return textOf("number0").toStdString() == second; })) << textOf("number0").toStdString();
+  ASSERT_TRUE(click(window_, "back:"));
+  EXPECT_TRUE(settledOn("ListStandIn"));
+  EXPECT_EQ(takeQtWarnings(), std::vector<std::string>{});
 }
 
 // Turning the month to one without the chosen day: the day wheel and the chosen day both go
@@ -432,17 +468,26 @@ TEST_F(SaveDialogTest, TheSaveDialogWalksFoldersFullOfFiles) {
       QFile(folder + QString("/f%1.ics").arg(i, 2, 10, QChar('0'))).open(QIODevice::WriteOnly);
   }
   ASSERT_TRUE(click(window_, "addToCalendar:900"));
-  ASSERT_TRUE(waitFor([&] { return panel->shown() && findVisible(window_, "saveEntry0"); }));
+  ASSERT_TRUE(waitFor([&] { return panel->shown(); }));
+  // In the folder, its listing read: the first row is that folder's first entry (folders first).
+  auto listing = [&](const QString& folder, const QString& first) {
+    return waitFor([&] {
+      QQuickItem* row = findVisible(window_, "saveEntry0");
+      return textOf("saveFolder") == folder && row && row->property("fileName").toString() == first;
+    });
+  };
+  const QString top = documents(), a = top + "/a", b = a + "/b";
+  ASSERT_TRUE(listing(top, "a"));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    for (int depth = 0; depth < 2; ++depth) {
-      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry0"); }));
-      test::click(window_, findVisible(window_, "saveEntry0"));  // the folder, listed first
-    }
-    for (int depth = 0; depth < 2; ++depth) {
-      ASSERT_TRUE(waitFor([&] { return findVisible(window_, "saveEntry5"); }));
-      test::click(window_, findVisible(window_, "saveFolderUp"));
-    }
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveEntry0")));
+    ASSERT_TRUE(listing(a, "b"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveEntry0")));
+    ASSERT_TRUE(listing(b, "f00.ics"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveFolderUp")));
+    ASSERT_TRUE(listing(a, "b"));
+    ASSERT_TRUE(click(window_, findVisible(window_, "saveFolderUp")));
+    ASSERT_TRUE(listing(top, "a"));
   }
   test::key(window_, Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !panel->shown(); }));

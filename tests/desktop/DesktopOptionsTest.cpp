@@ -28,6 +28,12 @@ TEST(DesktopOptionsTest, ParsesEveryFlagInBothForms) {
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->gateway.empty());
   EXPECT_TRUE(DesktopOptions::parse({"--help"}, error)->help);
+
+  // A tel: link, as the desktop entry passes it, before or after the flags.
+  auto link = DesktopOptions::parse({"TEL:4008190000,,80001%23", "--home", "/tmp/h"}, error);
+  ASSERT_TRUE(link) << error;
+  EXPECT_EQ(link->link, "TEL:4008190000,,80001%23");
+  EXPECT_EQ(link->home, "/tmp/h");
 }
 
 TEST(DesktopOptionsTest, RefusesMistakesWithAReason) {
@@ -38,6 +44,7 @@ TEST(DesktopOptionsTest, RefusesMistakesWithAReason) {
       {{"--verbose=yes"}, "--verbose takes no value"},
       {{"--colour"}, "unknown argument --colour"},
       {{"extra"}, "unknown argument extra"},
+      {{"tel:1", "tel:2"}, "give one tel: link at a time"},
       {{"--large-conference=90001:10"},
        "--large-conference: a large conference is CODE:MEMBERS:CHURN, e.g. 90001:10000:50"},
       {{"--large-conference", "90001:10:1", "--gateway", "http://gw.example.com"},

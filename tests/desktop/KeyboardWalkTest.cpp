@@ -10,6 +10,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -32,8 +34,10 @@
 #include "booking/IntroduceViewController.h"
 #include "booking/MJCodeManager.h"
 #include "booking/MNoticeController.h"
+#include "booking/SeriesBooking.h"
 #include "booking/SetViewController.h"
 #include "conference/AttendanceController.h"
+#include "conference/CallSummaryController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
@@ -46,6 +50,7 @@
 #include "contacts/JDPhonesController.h"
 #include "contacts/MessageViewController.h"
 #include "gateway/PhoneSetModel.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
@@ -112,6 +117,7 @@ const std::map<std::string, const char*>& actionsWithoutAControl() {
       {"beginEdit:", "focusing the field"},
       {"begiEdit:", "focusing the field"},
       {"scrollViewDidScroll:", "scrolling"},
+      {"repeatCountChanged:", "typing into the count"},
       {"scrollViewDidEndDecelerating:", "swiping the pages (the tabs do the same)"},
       {"hideAccountView:", "the drop-down's button closes it too, and Escape"},
       {"hideTheView:", "Escape or a tap outside"},
@@ -303,9 +309,17 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
       {"RDatePickView", {nullptr, ""}},
       {"MNoticeController",
        {[] {
+          // After a series of two: its list of conferences is walked with the group cards.
+          const double start = std::floor(std::time(nullptr) / 60) * 60 + 86400;
+          auto series = std::make_shared<SeriesBooking>(
+              "host", "", "0",
+              std::vector<ConferenceSeries::Occurrence>{{1, start, start + 3600},
+                                                        {2, start + 7 * 86400, start + 7 * 86400 + 3600}});
+          series->start();
+          EXPECT_TRUE(test::waitFor([&] { return !series->running(); }, 8000));
           auto notice = std::make_shared<MNoticeController>();
-          notice->conference.strConferenceId = "70001";
-          notice->conference.strNovotePwd = "3333";
+          notice->selectType = 1;
+          notice->series = series;
           return notice;
         },
         ""}},
@@ -352,6 +366,17 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
           auto attendance = std::make_shared<AttendanceController>();
           attendance->strCode = "80001";
           return attendance;
+        },
+        ""}},
+      {"CallSummaryController",
+       {[] {
+          auto summary = std::make_shared<CallSummaryController>();
+          summary->strCode = "80001";
+          summary->file = Paths::home() / "summary-ledger.jsonl";
+          AttendanceEvent joined{"present", 60, 0, std::nullopt, "U1", "Li Na", "13800000001", true};
+          AttendanceEvent end{"end", 1800, 1800, std::nullopt, "", "", "", false};
+          std::ofstream(summary->file) << AttendanceLedger::line(joined) << "\n" << AttendanceLedger::line(end) << "\n";
+          return summary;
         },
         ""}},
   };

@@ -31,6 +31,8 @@ echo "installed files: ok"
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (Debian package desktop-file-utils)"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "the .desktop file is not valid"
 grep -q '^Categories=.*Network;.*Telephony;' "$prefix/share/applications/$app_id.desktop" || fail "categories"
+grep -q "^MimeType=x-scheme-handler/tel;" "$prefix/share/applications/$app_id.desktop" || fail "the tel: handler"
+grep -q "^Exec=dialbridge %u" "$prefix/share/applications/$app_id.desktop" || fail "the link on the command line"
 echo "desktop-file-validate: ok"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.log" 2>&1 \

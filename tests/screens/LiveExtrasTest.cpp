@@ -1,9 +1,10 @@
 // What live control adds: callers named from contacts, join and leave notifications, the
-// end-time warning and the attendance ledger with its screen.
+// end-time warning, the attendance ledger with its screen, and the summary after a call.
 #include <gmock/gmock.h>
 
 #include "ScreenTest.h"
 #include "conference/AttendanceController.h"
+#include "conference/CallSummaryController.h"
 #include "conference/LiveCompanion.h"
 #include "conference/MeetingController.h"
 #include "contacts/CallerNames.h"
@@ -11,8 +12,10 @@
 #include "gateway/ConferenceTime.h"
 #include "gateway/GatewayEndpoint.h"
 #include "platform/Notifier.h"
+#include "platform/Pasteboard.h"
 #include "platform/ui/TextFormat.h"
 #include "support/FakeSavePanel.h"
+#include "widgets/CustomAlertView.h"
 
 namespace dialbridge {
 namespace {
@@ -258,6 +261,56 @@ TEST_F(LiveExtrasTest, PollsFillTheLedgerAndTheAttendanceScreenFollowsIt) {
   MeetingController& off = open();
   EXPECT_TRUE(off.btAttendance.hidden);
   EXPECT_EQ(off.companion()->ledger(), nullptr);
+}
+
+TEST_F(LiveExtrasTest, TheEndOfTheConferenceLeavesForItsSummary) {
+  const struct {
+    const char* name;
+    bool hostEnds;  // else the gateway says it is not running any more
+    bool someone;   // a poll had members
+    const char* setting;
+    bool summary;
+  } cases[] = {
+      {"the host ends it", true, true, nullptr, true},
+      {"the gateway ended it", false, true, nullptr, true},
+      {"nobody was there", true, false, nullptr, false},
+      {"switched off", false, true, "NO", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setting) settings().set("callSummary", c.setting);
+    MeetingController& screen = open();
+    const std::string tenMinutesAgo = ConferenceTime::toShanghai(home.loop().now() - 600).substr(11);
+    poll(c.someone ? running({member("1", "Li Na", "13900000001", tenMinutesAgo)}) : running({}));
+    if (c.hostEnds) {
+      screen.invoke("endMeeting:");
+      Presenter::shared().topOverlayOf<CustomAlertView>()->clickButton(1);
+      http.respond(http.count() - 1, R"({"result":"000"})");
+    } else {
+      http.respondToLast(R"({"result":"007"})");
+      alert().answer(0);
+    }
+    auto* summary = dynamic_cast<CallSummaryController*>(nav->top());
+    ASSERT_EQ(summary != nullptr, c.summary);
+    Presenter::shared().reset();
+    if (!summary) continue;
+    ASSERT_TRUE(summary->summary());
+    EXPECT_EQ(summary->summary()->joined(), 1);
+    EXPECT_EQ(summary->numberOfRows(summary->tbFigures, 0), 6);
+    EXPECT_EQ(summary->rowContent(summary->tbFigures, 0, 4)["value"],
+              formatText(text("summary_longest_value"), {"Li Na", "10"}));
+
+    summary->invoke("copyText:");
+    EXPECT_EQ(Pasteboard::general().string(), summary->text());
+    EXPECT_NE(summary->text().find(text("summary_peak") + ": "), std::string::npos) << summary->text();
+    EXPECT_EQ(alert().message(), text("summary_copied"));
+    Presenter::shared().reset();
+    FakeSavePanel panel;
+    summary->invoke("exportCsv:");
+    ASSERT_EQ(panel.requests.size(), 1u);
+    EXPECT_EQ(panel.requests[0].bytes, summary->summary()->csv());
+    EXPECT_EQ(panel.requests[0].suggestedName.rfind("summary-80001-", 0), 0u);
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "GatewayTest.h"
 #include "app/LocalizationManager.h"
 #include "conference/AttendanceLedger.h"
+#include "conference/CallSummaryController.h"
 #include "conference/LoginController.h"
 #include "conference/MAccountManager.h"
 #include "conference/MeetListController.h"
@@ -83,12 +85,16 @@ TEST_F(MeetingIntegrationTest, HostControlsTheRunningConferenceFromTheList) {
   const auto present = names(control->realTimeModel().rpOnlineUsers);
   EXPECT_EQ(std::find(present.begin(), present.end(), kicked.strUserName), present.end());
 
-  // End the conference: back on the list, which asks the gateway again and no longer has it.
+  // End the conference: its summary, then back on the list, which asks the gateway again and
+  // no longer has it.
   ASSERT_TRUE(runUntil([&] { return !control->isSendingCommand(); }));
   control->invoke("endMeeting:");
   auto* question = Presenter::shared().topOverlayOf<CustomAlertView>();
   ASSERT_NE(question, nullptr);
   question->clickButton(1);
+  ASSERT_TRUE(runUntil([&] { return topAs<CallSummaryController>() != nullptr; }));
+  EXPECT_TRUE(topAs<CallSummaryController>()->summary()->ended);
+  topAs<CallSummaryController>()->invoke("back:");
   ASSERT_TRUE(runUntil([&] { return nav->top() == list; }));
   // The list had 80001 when it was left: it is queried again and no longer has it.
   EXPECT_TRUE(runUntil([&] {
@@ -139,6 +145,44 @@ TEST_F(LivelyConferenceTest, TheLedgersTotalsMatchWhoWasInTheCall) {
     // Times on the wire have whole seconds; a departure the reply no longer lists counts from a poll.
     EXPECT_NEAR(ledger[key], seconds, 10.0);
   }
+}
+
+TEST_F(LivelyConferenceTest, AConferenceEndedInTheGatewayEndsInItsSummary) {
+  auto control = std::make_shared<MeetingController>();
+  control->strCode = "80001";
+  nav->push(control);
+  home.loop().advance(0);
+  ASSERT_TRUE(runUntil([&] { return control->isStartConf(); }));
+  for (int second = 0; second < 180; ++second) {
+    home.loop().advance(1);
+    ASSERT_TRUE(runUntil([&] { return control->vIndicator.hidden; }));
+  }
+  server->service().endConference("80001");
+  home.loop().advance(MeetingController::pollInterval(std::nullopt));
+  ASSERT_TRUE(runUntil([&] { return Presenter::shared().topAlert() != nullptr; }));
+  Presenter::shared().topAlert()->answer(0);  // "the conference has ended"
+  ASSERT_TRUE(runUntil([&] { return topAs<CallSummaryController>() != nullptr; })) << "no summary";
+
+  // The gateway's own record: who was there, and the most at once.
+  std::set<std::string> people;
+  std::vector<std::pair<double, int>> steps;
+  for (const sim::Stay& stay : server->service().attendance("80001")) {
+    people.insert(stay.userId);
+    steps.emplace_back(stay.joined, 1);
+    if (stay.left > 0) steps.emplace_back(stay.left, -1);
+  }
+  std::sort(steps.begin(), steps.end());
+  int inCall = 0, peak = 0;
+  for (const auto& [at, change] : steps) peak = std::max(peak, inCall += change);
+
+  const CallSummaryController* summary = topAs<CallSummaryController>();
+  ASSERT_TRUE(summary->summary());
+  EXPECT_TRUE(summary->summary()->ended);
+  EXPECT_EQ(summary->summary()->joined(), static_cast<int>(people.size()));
+  EXPECT_EQ(summary->summary()->peak, peak);
+  EXPECT_EQ(summary->tbFigures.dataSource->numberOfRows(summary->tbFigures, 0), 6);
+  EXPECT_NE(summary->text().find(localized("summary_peak")), std::string::npos);
+  EXPECT_FALSE(summary->btExport.hidden);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "booking/MNoticeController.h"
 #include "booking/SetViewController.h"
 #include "conference/AttendanceController.h"
+#include "conference/CallSummaryController.h"
 #include "conference/HomeController.h"
 #include "conference/LoginController.h"
 #include "conference/MUnstartListController.h"
@@ -146,6 +147,7 @@ TEST_F(ScreenContractTest, EveryScreenPublishesWhatItsContractNames) {
       {"CloudOperController", [] { return std::make_shared<CloudOperController>(); }},
       {"MessageViewController", [] { return std::make_shared<MessageViewController>(); }},
       {"AttendanceController", [] { return std::make_shared<AttendanceController>(); }},
+      {"CallSummaryController", [] { return std::make_shared<CallSummaryController>(); }},
   };
 
   for (const auto& [className, contract] : contracts) {

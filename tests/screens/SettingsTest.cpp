@@ -102,7 +102,8 @@ TEST_F(SettingsTest, LiveControlsExtrasAreOnUntilSwitchedOff) {
   } extras[] = {{2, "attendanceLedger", "setting_cell_attendance"},
                 {3, "callerNames", "setting_cell_caller_names"},
                 {4, "joinAlerts", "setting_cell_join_alerts"},
-                {5, "endWarning", "setting_cell_end_warning"}};
+                {5, "endWarning", "setting_cell_end_warning"},
+                {6, "callSummary", "setting_cell_call_summary"}};
   for (const auto& e : extras) {
     SCOPED_TRACE(e.key);
     Record cell = s.rowContent(s.tbMainView, 1, e.row);
