@@ -24,9 +24,18 @@ TableModel::Content TableModel::read(const Row& row) const {
                  source.rowHeight(*table, row.section, row.row), source.canDeleteRow(*table, row.section, row.row)};
 }
 
+std::uint64_t TableModel::revision(const Row& row) const {
+  TableView* table = owner_->table(name_);
+  if (table == nullptr || table->dataSource == nullptr) return 0;
+  return table->dataSource->rowRevision(*table, row.section, row.row);
+}
+
 const TableModel::Content& TableModel::content(int index) const {
   const Row& row = rows_[static_cast<size_t>(index)];
-  if (!row.content) row.content = read(row);
+  if (!row.content) {
+    row.revision = revision(row);
+    row.content = read(row);
+  }
   return *row.content;
 }
 
@@ -181,9 +190,14 @@ void TableModel::reportChanged(bool all) {
     r.section = section;
     r.row = row++;
     if (r.content) {
-      Content now = read(r);
-      differs = differs || now != *r.content;
-      r.content = std::move(now);
+      // A row whose fingerprint stayed is not built again.
+      const std::uint64_t now = revision(r);
+      if (now == 0 || now != r.revision) {
+        Content fresh = read(r);
+        differs = differs || fresh != *r.content;
+        r.content = std::move(fresh);
+        r.revision = now;
+      }
     }
     if (differs) {
       flush(renumbered, {RowRole});

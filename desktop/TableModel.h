@@ -18,7 +18,8 @@ class UiObject;
 // controller's row record; every image name in it also comes resolved as "<key>Url").
 // Rows are read from the data source when a view asks for them, so a long list costs only
 // what is on screen; refresh() re-reads the rows read so far and reports the ones that
-// changed. When the data source gives rows keys, refresh() reports inserts, removes and moves
+// changed (only those whose fingerprint changed, when the source gives fingerprints). When
+// the data source gives rows keys, refresh() reports inserts, removes and moves
 // by key, so a row's delegate (expanded, selected, swiped) stays with the thing it shows;
 // without keys (or with faulty ones, see keyError) rows are compared by position. The
 // user's input goes back through the screen (one user event each), naming the row by key.
@@ -93,10 +94,12 @@ class TableModel : public QAbstractListModel {
     int row = 0;
     std::string key;
     mutable std::optional<Content> content;  // read on first use
+    mutable std::uint64_t revision = 0;      // the source's fingerprint of content; 0: none
   };
 
   // The row's content from the data source (empty when the table is gone).
   Content read(const Row& row) const;
+  std::uint64_t revision(const Row& row) const;
   const Content& content(int index) const;
   // Brings rows_ to `fresh`: by key when both have keys, else by position.
   void applyRows(std::vector<Row> fresh, bool titlesDiffer);

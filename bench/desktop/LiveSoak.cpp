@@ -3,7 +3,7 @@
 // memory growth from minute 1 to the end (under 2 MiB), and the slowest frame while the
 // roster scrolls (at most 33 ms). Run it through bench/live-soak, which starts Xvfb and a
 // gateway with a large conference; on its own:
-//   DISPLAY=:N build/bench/desktop/live_soak --gateway URL --code CODE [--seconds 300]
+//   DISPLAY=:N build/bench/desktop/live_soak --gateway URL --code CODE [--seconds 300] [--scroll 0]
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   std::string gateway, code = "90001";
   double seconds = 300;
   int width = 1280, height = 900;
+  bool scroll = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--gateway") gateway = value;
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (flag == "--seconds") seconds = std::stod(value);
     if (flag == "--width") width = std::stoi(value);
     if (flag == "--height") height = std::stoi(value);
+    if (flag == "--scroll") scroll = value != "0";
   }
   const auto home = std::filesystem::temp_directory_path() / ("live-soak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(home);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
   });
 
   // At the end: scroll the in-call roster from top to bottom and time the frames.
-  qint64 slowestFrame = 0, lastFrame = -1;
+  qint64 slowestFrame = 0, lastFrame = -1, scrollStart = 0;
+  std::vector<qint64> scrollGaps;
   QMetaObject::Connection scrollFrames;
   QTimer scroller;
   QTimer::singleShot(seconds * 1000, [&] {
@@ -137,6 +140,10 @@ int main(int argc, char** argv) {
     std::printf("RSS               %ld KiB at minute 1, %ld KiB at the end (growth %+ld KiB)\n", rssAtMinute, rss,
                 rss - rssAtMinute);
     QQuickItem* list = findItem(window->contentItem(), "wideOnlineList");
+    if (!scroll) {
+      application.quit();
+      return;
+    }
     if (list == nullptr) {
       std::printf("scrolling         the wide roster is not shown\n");
       application.quit();
@@ -144,7 +151,10 @@ int main(int argc, char** argv) {
     }
     scrollFrames = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
       const qint64 now = clock.elapsed();
-      if (lastFrame >= 0) slowestFrame = std::max(slowestFrame, now - lastFrame);
+      if (lastFrame >= 0) {
+        slowestFrame = std::max(slowestFrame, now - lastFrame);
+        scrollGaps.push_back(now - lastFrame);
+      }
       lastFrame = now;
     });
     QObject::connect(&scroller, &QTimer::timeout, [&, list] {
@@ -154,11 +164,21 @@ int main(int argc, char** argv) {
       if (y >= end) {
         scroller.stop();
         QObject::disconnect(scrollFrames);
-        std::printf("scrolling         slowest frame %lld ms over %.0f px\n", static_cast<long long>(slowestFrame),
-                    end);
+        std::sort(scrollGaps.begin(), scrollGaps.end());
+        const auto at = [&](double share) {
+          return scrollGaps.empty()
+                     ? 0LL
+                     : static_cast<long long>(scrollGaps[static_cast<size_t>(share * (scrollGaps.size() - 1))]);
+        };
+        std::printf(
+            "scrolling         slowest frame %lld ms over %.0f px (%zu frames in %.1f s; median %lld ms, 99th "
+            "percentile %lld ms)\n",
+            static_cast<long long>(slowestFrame), end, scrollGaps.size() + 1, (clock.elapsed() - scrollStart) / 1000.0,
+            at(0.5), at(0.99));
         application.quit();
       }
     });
+    scrollStart = clock.elapsed();
     scroller.start(16);
   });
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -102,9 +103,11 @@ void BM_PollCycle(benchmark::State& state) {
   TableModel* offline = model.tableModel("tbOffline");
   setting.home.loop().advance(0);
   setting.http.respondToLast(replies[1]);
-  for (int i = 0; i < 14; ++i) {  // the rows a window shows
+  // The rows a window shows; or every row, as after scrolling through both tables.
+  const int shown = state.range(1) != 0 ? members : 14;
+  for (int i = 0; i < shown; ++i) {
     online->get(i);
-    offline->get(i % 4);
+    offline->get(i % std::max(1, offline->count()));
   }
   int poll = 0;
   for (auto _ : state) {
@@ -116,7 +119,13 @@ void BM_PollCycle(benchmark::State& state) {
   }
   state.counters["rows"] = online->count() + offline->count();
 }
-BENCHMARK(BM_PollCycle)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollCycle)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->ArgNames({"members", "allRead"})
+    ->Unit(benchmark::kMillisecond);
 
 // The first poll of a screen: every name measured.
 void BM_FirstPoll(benchmark::State& state) {

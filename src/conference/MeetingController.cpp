@@ -1,6 +1,10 @@
 #include "conference/MeetingController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "app/AnalyticsEvents.h"
 #include "app/LocalizationManager.h"
@@ -349,6 +353,16 @@ double secondsBetween(const std::optional<double>& from, const std::optional<dou
   return seconds;
 }
 
+// Time in the call as the table shows and sorts it: whole minutes, so that a row changes
+// once a minute rather than on every poll.
+double wholeMinutes(double seconds) { return seconds < 0 ? seconds : std::floor(seconds / 60) * 60; }
+
+// Folds a value into a row fingerprint.
+void mix(std::uint64_t& hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
+void mix(std::uint64_t& hash, std::string_view text) { mix(hash, std::hash<std::string_view>{}(text)); }
+
 std::string durationText(double seconds) {
   if (seconds < 0) return {};
   const long minutes = static_cast<long>(seconds / 60);
@@ -386,7 +400,7 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
     record["seconds"] = seconds;
     record["duration"] = durationText(seconds);
     record["actions"] = Record::array(
-        {Record{{"action", "callOffLineUser:"}, {"title", localized("meeting_btn_control4")}, {"tag", row}}});
+        {Record{{"action", "callOffLineUser:"}, {"title", localized("meeting_btn_control4")}, {"tag", 0}}});
     return record;
   }
   const SpeakingState state = speakingState(member.itStatus);
@@ -396,16 +410,47 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   record["status"] = member.itStatus;
   record["joined"] = shownTime(member.strJoinDateTime, now);
   record["joinedAt"] = member.strJoinDateTime;
-  const double seconds = secondsBetween(joinedAt, now);
+  const double seconds = wholeMinutes(secondsBetween(joinedAt, now));
   record["seconds"] = seconds;
   record["duration"] = durationText(seconds);
+  // The actions name their member by key; the tag carries only the action's code, so a row
+  // that only moves is not a changed row.
   record["actions"] = Record::array(
-      {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", row}},
-       Record{{"action", "muteSomebody:"}, {"title", localized(state.firstKey)}, {"tag", state.firstCode * 1000 + row}},
-       Record{{"action", "muteSomebody:"},
-              {"title", localized(state.secondKey)},
-              {"tag", state.secondCode * 1000 + row}}});
+      {Record{{"action", "kickSomebody:"}, {"title", localized("meeting_btn_control5")}, {"tag", 0}},
+       Record{{"action", "muteSomebody:"}, {"title", localized(state.firstKey)}, {"tag", state.firstCode * 1000}},
+       Record{{"action", "muteSomebody:"}, {"title", localized(state.secondKey)}, {"tag", state.secondCode * 1000}}});
   return record;
+}
+
+std::uint64_t MeetingController::rowRevision(const TableView& table, int, int row) const {
+  const auto& list = members(table);
+  if (row < 0 || row >= static_cast<int>(list.size())) return 0;
+  const OnlineUserInfo& member = list[static_cast<std::size_t>(row)];
+  // Everything rowContent and rowHeight read: the member's fields, the open row, the
+  // contacts' name, the language, and the minute for a member in the call.
+  const LocalizationManager& language = LocalizationManager::shareManager();
+  const std::string key = RosterDiff::keyOf(member);
+  std::uint64_t hash = &table == &tbOffline ? 1 : 2;
+  mix(hash, key);
+  mix(hash, shownName(member));
+  mix(hash, member.strTelephone);
+  mix(hash, member.strJoinDateTime);
+  mix(hash, member.strLeftTime);
+  mix(hash, static_cast<std::uint64_t>(member.itStatus));
+  mix(hash, static_cast<std::uint64_t>(member.intRight));
+  mix(hash, std::hash<double>{}(member.height));
+  mix(hash, expanded(table) == key ? 1 : 0);
+  mix(hash, nameFromContacts(member) ? 1 : 0);
+  mix(hash, language.language());
+  mix(hash, language.dicCurrentLanguageStrings().size());
+  const double now = MainLoop::main().now();
+  const auto joinedAt = ConferenceTime::memberTime(member.strJoinDateTime, now);
+  if (&table == &tbOffline) {
+    mix(hash, std::hash<double>{}(secondsBetween(joinedAt, ConferenceTime::memberTime(member.strLeftTime, now))));
+  } else {
+    mix(hash, std::hash<double>{}(wholeMinutes(secondsBetween(joinedAt, now))));
+  }
+  return hash == 0 ? 1 : hash;
 }
 
 double MeetingController::rowHeight(const TableView& table, int, int row) const {
@@ -651,6 +696,7 @@ void MeetingController::leave() {
   endRequest_.detach();
   isSendingCommand_ = false;
   batch_.clear();
+  queuedBatches_.clear();
   batchInFlight_ = false;
   vIndicator.hidden = true;
   auto summary = companion_ ? companion_->summaryAfterCall() : nullptr;

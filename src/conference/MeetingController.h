@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,7 @@ class MeetingController : public ViewController,
   std::string rowKey(const TableView& table, int section, int row) const override;
   Record rowContent(const TableView& table, int section, int row) const override;
   double rowHeight(const TableView& table, int section, int row) const override;
+  std::uint64_t rowRevision(const TableView& table, int section, int row) const override;
   void didSelectRow(TableView& table, int section, int row) override;
 
   // HttpServiceDelegate
@@ -194,6 +196,9 @@ class MeetingController : public ViewController,
   void openAttendance();
   // Several members at once (MeetingControllerBulk.cpp).
   void bulkMembers(int code, const Record& argument);
+  void startBatch(MemberBatch::Kind kind, std::vector<std::string> keys);
+  // The running batch's progress, with how many more wait their turn.
+  std::string bulkProgress() const;
   void sendNextInBatch();
   // The reply (or failure) of the batch's command in flight.
   void batchAnswered(bool ok, const std::string& reason);
@@ -241,8 +246,14 @@ class MeetingController : public ViewController,
   CallerNames callerNames_;
   std::unordered_map<std::string, std::string> contactNames_;  // member key -> contact name
   MemberBatch batch_;
-  bool batchInFlight_ = false;  // the request out is the batch's
-  bool pollOwed_ = false;       // a tick found the batch's command out
+  struct QueuedBatch {
+    MemberBatch::Kind kind;
+    std::vector<std::string> keys;
+  };
+  std::deque<QueuedBatch> queuedBatches_;    // bulk actions asked for while one ran
+  std::vector<std::string> batchSummaries_;  // of the batches run so far in a row
+  bool batchInFlight_ = false;               // the request out is the batch's
+  bool pollOwed_ = false;                    // a tick found the batch's command out
   std::vector<PickedContact> batchRemoved_;
   std::optional<PickedContact> kicking_;  // the member of the remove in flight
   std::vector<PickedContact> removed_;    // offered for calling back

@@ -19,7 +19,7 @@ PickedContact MeetingController::calledAs(const OnlineUserInfo& member) {
 
 void MeetingController::bulkMembers(int code, const Record& argument) {
   const auto kind = MemberBatch::kindOfCode(code);
-  if (!kind || batch_.running() || !isStartConf_) return;
+  if (!kind || !isStartConf_) return;
   std::vector<std::string> keys;
   if (const Record* ids = argument.is_object() && argument.contains("userIds") ? &argument["userIds"] : nullptr;
       ids != nullptr && ids->is_array()) {
@@ -27,13 +27,31 @@ void MeetingController::bulkMembers(int code, const Record& argument) {
       if (id.is_string()) keys.push_back(id.get<std::string>());
   }
   if (keys.empty()) return;
+  if (batch_.running()) {
+    // It waits for the one running: the commands still go one at a time.
+    queuedBatches_.push_back({*kind, std::move(keys)});
+    lbBulk.text = bulkProgress();
+    return;
+  }
+  batchSummaries_.clear();
+  batchRemoved_.clear();
+  startBatch(*kind, std::move(keys));
+}
+
+void MeetingController::startBatch(MemberBatch::Kind kind, std::vector<std::string> keys) {
   if (bulkTimer_ != 0) cancelTimer(bulkTimer_);
   bulkTimer_ = 0;
-  batch_.start(*kind, std::move(keys));
-  batchRemoved_.clear();
-  lbBulk.text = batch_.progressText();
+  batch_.start(kind, std::move(keys));
+  lbBulk.text = bulkProgress();
   lbBulk.hidden = false;
   sendNextInBatch();
+}
+
+std::string MeetingController::bulkProgress() const {
+  std::string text = batch_.progressText();
+  if (!queuedBatches_.empty())
+    text += " · " + formatText(localized("meeting_bulk_queued"), {std::to_string(queuedBatches_.size())});
+  return text;
 }
 
 void MeetingController::sendNextInBatch() {
@@ -55,7 +73,7 @@ void MeetingController::sendNextInBatch() {
       batch_.refused(localized("meeting_bulk_locked"));
       continue;
     }
-    lbBulk.text = batch_.progressText();
+    lbBulk.text = bulkProgress();
     switch (batch_.kind()) {
       case MemberBatch::Kind::kRemove:
         sendKick(*member, true);
@@ -107,17 +125,30 @@ std::string MeetingController::refusalReason() const {
 }
 
 void MeetingController::finishBatch() {
-  lbBulk.text = batch_.summary();
-  lbBulk.hidden = false;
+  batchSummaries_.push_back(batch_.summary());
   const bool anyDone = batch_.doneCount() > 0;
   batch_.clear();
+  if (!queuedBatches_.empty()) {
+    // The next waiting one, after a poll when this one changed the conference.
+    QueuedBatch next = std::move(queuedBatches_.front());
+    queuedBatches_.pop_front();
+    if (anyDone) pollOwed_ = true;
+    startBatch(next.kind, std::move(next.keys));
+    return;
+  }
+  std::string summary;
+  for (const std::string& text : batchSummaries_) summary += (summary.empty() ? "" : " · ") + text;
+  batchSummaries_.clear();
+  lbBulk.text = summary;
+  lbBulk.hidden = false;
+  // Everyone these batches removed may be called back together.
+  if (!batchRemoved_.empty()) showUndo(std::move(batchRemoved_));
+  batchRemoved_ = {};
   bulkTimer_ = after(kSummarySeconds, [this] {
     bulkTimer_ = 0;
     lbBulk.hidden = true;
     lbBulk.text.clear();
   });
-  if (!batchRemoved_.empty()) showUndo(std::move(batchRemoved_));
-  batchRemoved_ = {};
   if (anyDone) after(kExtraPollSeconds, [this] { getTheConfInfo(); });
 }
 

@@ -63,17 +63,21 @@ std::optional<Fields> parseFields(std::string_view text, bool secondsRequired, b
   return f;
 }
 
-std::unique_ptr<icu::Calendar> shanghaiCalendar() {
-  UErrorCode status = U_ZERO_ERROR;
-  auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(ConferenceTime::kZone),
-                                                           icu::Locale::getRoot(), status);
-  if (U_FAILURE(status)) return nullptr;
-  return calendar;
+// One calendar per thread, made once: making one (its zone and locale) costs far more than
+// a conversion, and a poll converts thousands of member times. Every use sets what it reads.
+icu::Calendar* shanghaiCalendar() {
+  thread_local std::unique_ptr<icu::Calendar> calendar = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto made = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(ConferenceTime::kZone),
+                                                         icu::Locale::getRoot(), status);
+    return U_FAILURE(status) ? nullptr : std::move(made);
+  }();
+  return calendar.get();
 }
 
 std::optional<double> shanghaiInstant(const Fields& f) {
-  auto calendar = shanghaiCalendar();
-  if (!calendar) return std::nullopt;
+  icu::Calendar* calendar = shanghaiCalendar();
+  if (calendar == nullptr) return std::nullopt;
   calendar->setLenient(false);
   calendar->clear();
   calendar->set(f.year, f.month - 1, f.day, f.hour, f.minute, f.second);
@@ -84,8 +88,9 @@ std::optional<double> shanghaiInstant(const Fields& f) {
 }
 
 std::optional<Fields> shanghaiFields(double instant) {
-  auto calendar = shanghaiCalendar();
-  if (!calendar) return std::nullopt;
+  icu::Calendar* calendar = shanghaiCalendar();
+  if (calendar == nullptr) return std::nullopt;
+  calendar->setLenient(true);
   UErrorCode status = U_ZERO_ERROR;
   calendar->setTime(std::floor(instant) * 1000.0, status);
   Fields f;

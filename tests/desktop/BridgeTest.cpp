@@ -11,8 +11,13 @@
 #include "QtTestSupport.h"
 #include "ScreenModel.h"
 #include "TableModel.h"
+#include "app/LocalizationManager.h"
+#include "conference/MeetingController.h"
+#include "gateway/GatewayEndpoint.h"
+#include "platform/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
+#include "support/FakeHttpClient.h"
 #include "support/TempHome.h"
 
 namespace dialbridge {
@@ -349,6 +354,68 @@ TEST_F(BridgeTest, KeyedRowsMoveInsertAndGoByKey) {
   EXPECT_EQ(table->keyError(), "two rows of the new list have the key \"a\"");
   EXPECT_EQ(table->count(), 3);
   EXPECT_EQ(test::takeQtWarnings(), std::vector<std::string>{}) << "the model tester found faults";
+}
+
+// Live control at 3,000 members is read whole once a view has scrolled through it: a poll
+// must rebuild and report only the members that changed, not every row below a leave.
+TEST_F(BridgeTest, ALivePollReportsOnlyTheMembersThatChanged) {
+  test::FakeHttpClient http;
+  GatewayEndpoint::setBaseUrl("http://gateway.test");
+  auto reply = [](const std::vector<std::pair<std::string, int>>& members) {
+    Json present = Json::array();
+    for (const auto& [id, status] : members)
+      present.push_back({{"userID", id},
+                         {"userName", "Member " + id},
+                         {"telephone", "139" + id},
+                         {"right", 0},
+                         {"status", status},
+                         {"joinDateTime", "09:0" + id.substr(1) + ":00"}});  // in order of id
+    return Json{{"result", "000"},
+                {"onlineUserInfo", present},
+                {"offUserInfo", Json::array()},
+                {"confProperty", {{"conferenceId", "80001"}, {"createTime", "2026-03-02 08:30:00"}}}}
+        .dump();
+  };
+  std::vector<std::pair<std::string, int>> members;
+  for (int i = 0; i < 8; ++i) members.emplace_back("u" + std::to_string(i), 2);
+  NavigationController nav(std::make_shared<Blank>());
+  auto control = std::make_shared<MeetingController>();
+  control->strCode = "80001";
+  nav.push(control);
+  ScreenModel model(control);
+  home_.loop().advance(0);
+  http.respondToLast(reply(members));
+  TableModel* table = model.tableModel("tbOnline");
+  ASSERT_EQ(table->count(), 8);
+  for (int i = 0; i < table->count(); ++i) table->get(i);  // scrolled through
+  QSignalSpy removed(table, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  auto changedRows = [&] {
+    std::vector<int> rows;
+    for (const auto& args : changed)
+      if (!args.at(2).value<QList<int>>().contains(TableModel::RowRole))
+        for (int r = args.at(0).toModelIndex().row(); r <= args.at(1).toModelIndex().row(); ++r) rows.push_back(r);
+    changed.clear();
+    return rows;
+  };
+
+  // The second member leaves and the sixth starts listening, five seconds on (the same minute).
+  members.erase(members.begin() + 1);
+  members[4].second = 1;
+  home_.loop().advance(5);
+  http.respondToLast(reply(members));
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+  EXPECT_EQ(changedRows(), std::vector<int>{4});
+  EXPECT_EQ(table->get(4).value("state").toString().toStdString(), localized("meeting_btn_control6"));
+
+  // A poll with nothing new changes nothing; once the minute turns, every time in the call does.
+  home_.loop().advance(5);
+  http.respondToLast(reply(members));
+  EXPECT_EQ(changedRows(), std::vector<int>{});
+  home_.loop().advance(20);
+  http.respondToLast(reply(members));
+  EXPECT_EQ(changedRows().size(), members.size());
 }
 
 TEST_F(BridgeTest, SwitchesTextViewsProgressAndArgumentsRoundTrip) {

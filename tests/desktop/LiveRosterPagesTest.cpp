@@ -174,9 +174,11 @@ TEST_F(LiveRosterPagesTest, FocusStaysWithItsMemberAndGoesToTheNeighbourWhenItLe
   // The member above leaves: the row moves up, the focus with it.
   ASSERT_TRUE(service().kickMember("80001", keys[2]).ok());
   ASSERT_TRUE(waitFor([&] { return !inCall(keys[2]); }, kPollWaitMs));
-  EXPECT_TRUE(waitFor([&] { return focusedKey() == focused; }));
-  EXPECT_EQ(proxy()->rowOfKey(QString::fromStdString(focused)),
-            findVisible(window_, "wideOnlineList")->property("currentIndex").toInt());
+  // (Once the list has laid the change out: a poll that repaints no row draws it on the next frame.)
+  auto currentIndex = [&] { return findVisible(window_, "wideOnlineList")->property("currentIndex").toInt(); };
+  EXPECT_TRUE(waitFor(
+      [&] { return focusedKey() == focused && proxy()->rowOfKey(QString::fromStdString(focused)) == currentIndex(); }));
+  EXPECT_EQ(proxy()->rowOfKey(QString::fromStdString(focused)), currentIndex());
 
   // The focused member leaves: its neighbour takes the focus.
   const int at = proxy()->rowOfKey(QString::fromStdString(focused));
@@ -185,7 +187,8 @@ TEST_F(LiveRosterPagesTest, FocusStaysWithItsMemberAndGoesToTheNeighbourWhenItLe
   const std::string neighbour = shownKeys()[static_cast<std::size_t>(at) + 1];
   ASSERT_TRUE(service().kickMember("80001", focused).ok());
   ASSERT_TRUE(waitFor([&] { return !inCall(focused); }, kPollWaitMs));
-  EXPECT_TRUE(waitFor([&] { return !focusedKey().empty(); })) << "the focus stays in the table";
+  EXPECT_TRUE(waitFor([&] { return !focusedKey().empty() && focusedKey() != focused; }))
+      << "the focus stays in the table";
   if (inCall(neighbour)) {
     EXPECT_EQ(focusedKey(), neighbour);
   }

@@ -109,6 +109,32 @@ TEST_F(LiveRosterTest, BulkActionsGoOneAtATimeBetweenPollsAndEndInOneSummary) {
   EXPECT_TRUE(screen.lbBulk.hidden);
 }
 
+TEST_F(LiveRosterTest, ABulkActionAskedForWhileOneRunsWaitsItsTurn) {
+  const std::string three = running({member("1", "Li"), member("2", "Wang"), member("3", "Zhao")});
+  MeetingController& screen = open(three);
+  const std::size_t from = http.count();
+  const std::string ok = R"({"result":"000"})";
+  screen.invoke("bulkMembers:", 101, ids({"2", "3"}));
+  screen.invoke("bulkMembers:", 1, ids({"1", "2"}));
+  EXPECT_EQ(screen.lbBulk.text, formatText(text("meeting_bulk_progress"), {"1", "2"}) + " · " +
+                                    formatText(text("meeting_bulk_queued"), {"1"}));
+  http.respondToLast(ok);
+  advance(0);
+  http.respondToLast(ok);
+  advance(0);
+  // The first is done: a poll, then the one that waited, on the members as polled.
+  http.respondToLast(running({member("1", "Li"), member("3", "Zhao")}));
+  advance(0);
+  EXPECT_EQ(screen.lbBulk.text, formatText(text("meeting_bulk_progress"), {"1", "2"}));
+  http.respondToLast(ok);
+  advance(0);
+  EXPECT_EQ(sentSince(from), (std::vector<std::string>{"listen 2", "listen 3", "poll", "kick 1"}));
+  EXPECT_EQ(screen.lbBulk.text, formatText(text("meeting_bulk_done"), {"2", "2"}) + " · " +
+                                    formatText(text("meeting_bulk_done"), {"1", "2"}) + "; " +
+                                    formatText(text("meeting_bulk_refused"), {"1", text("meeting_bulk_gone")}));
+  EXPECT_EQ(screen.lbUndo.text, formatText(text("meeting_removed_one"), {"Li"}));
+}
+
 TEST_F(LiveRosterTest, BulkSwitchesAndCallsBackUseEachMembersCommand) {
   MeetingController& screen =
       open(running({member("1", "Li", 1), member("2", "Wang", 2)}, {member("5", "Qian"), member("6", "Sun")}));
@@ -126,7 +152,6 @@ TEST_F(LiveRosterTest, BulkSwitchesAndCallsBackUseEachMembersCommand) {
     SCOPED_TRACE(c.code);
     const std::size_t from = http.count();
     screen.invoke("bulkMembers:", c.code, ids(c.keys));
-    screen.invoke("bulkMembers:", c.code, ids(c.keys));  // while one runs, another is not started
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       http.respondToLast(R"({"result":"000"})");
       advance(0);

@@ -59,7 +59,7 @@ FocusScope {
 
     // The current member's row again after the rows changed; its neighbour when it went.
     function followCurrent() {
-        const kept = proxyModel.keysShown(Object.keys(selection))
+        const kept = selectedCount > 0 ? proxyModel.keysShown(Object.keys(selection)) : []
         if (kept.length !== selectedCount) {
             const fresh = {}
             for (const k of kept)

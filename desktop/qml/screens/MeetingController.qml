@@ -123,15 +123,25 @@ ScreenPage {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            // Holds its place; the spinner exists only while a request is out (a hidden
-            // running indicator kept the window drawing).
+            // Holds its place; the spinner exists only while a request has been out for a
+            // second (a hidden running indicator kept the window drawing, and a spinner
+            // for every quick poll redrew the window dozens of times).
             Item {
+                id: indicatorPlace
+                readonly property bool waiting: !page.o.vIndicator.hidden
+                property bool slow: false
+                onWaitingChanged: slow = false
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
+                Timer {
+                    interval: 1000
+                    running: indicatorPlace.waiting
+                    onTriggered: indicatorPlace.slow = true
+                }
                 BusyIndicator {
                     objectName: "vIndicator"
                     anchors.fill: parent
-                    visible: !page.o.vIndicator.hidden
+                    visible: indicatorPlace.waiting && indicatorPlace.slow
                     running: visible
                 }
             }

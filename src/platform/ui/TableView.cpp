@@ -5,6 +5,8 @@ namespace dialbridge {
 int TableDataSource::numberOfSections(const TableView&) const { return 1; }
 std::string TableDataSource::rowKey(const TableView&, int, int) const { return {}; }
 double TableDataSource::rowHeight(const TableView&, int, int) const { return 44; }
+
+std::uint64_t TableDataSource::rowRevision(const TableView&, int, int) const { return 0; }
 std::string TableDataSource::titleForSection(const TableView&, int) const { return {}; }
 std::string TableDataSource::titleForFooter(const TableView&, int) const { return {}; }
 std::vector<std::string> TableDataSource::sectionIndexTitles(const TableView&) const { return {}; }

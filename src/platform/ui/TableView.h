@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class TableDataSource {
   // The row as a record the front end shows, e.g. {"text": "...", "selected": true}.
   virtual Record rowContent(const TableView& table, int section, int row) const = 0;
   virtual double rowHeight(const TableView& table, int section, int row) const;  // default 44
+  // A cheap fingerprint of everything rowContent, rowHeight and canDeleteRow give for the
+  // row, for sources whose rows are costly to build: a reload builds again only the rows
+  // shown before whose fingerprint changed. 0 (the default): none, every such row is built.
+  virtual std::uint64_t rowRevision(const TableView& table, int section, int row) const;
   virtual std::string titleForSection(const TableView& table, int section) const;
   virtual std::string titleForFooter(const TableView& table, int section) const;
   // Titles of the side index ("A" ... "Z", "#"); empty for no index.
