@@ -33,17 +33,25 @@ void DesktopNotifier::notifyWithActions(const std::string& summary, const std::s
   QStringList list;
   for (const Action& action : actions)
     list << QString::fromStdString(action.key) << QString::fromStdString(action.label);
-  send(summary, body, list, 0, kUntilAnswered, [this, onAction = std::move(onAction)](uint id) {
-    if (handlers_.size() >= kMostHandlers) handlers_.erase(handlers_.begin());
-    handlers_[id] = onAction;
-  });
+  auto failed = [this, summary, body, actions, onAction] {
+    if (fallback_) fallback_(summary, body, actions, onAction);
+  };
+  send(
+      summary, body, list, 0, kUntilAnswered,
+      [this, onAction](uint id) {
+        if (handlers_.size() >= kMostHandlers) handlers_.erase(handlers_.begin());
+        handlers_[id] = onAction;
+      },
+      failed);
 }
 
 void DesktopNotifier::send(const std::string& summary, const std::string& body, const QStringList& actions,
-                           uint replaces, int timeoutMs, std::function<void(uint id)> answered) {
-  auto missing = [this](const std::string& why) {
+                           uint replaces, int timeoutMs, std::function<void(uint id)> answered,
+                           std::function<void()> failed) {
+  auto missing = [this, failed](const std::string& why) {
     if (!reportedMissing_) Log::debug("no desktop notifications (" + why + ")");
     reportedMissing_ = true;
+    if (failed) failed();
   };
   if (busAddress_.isEmpty() && !sessionBusMayAnswer()) return missing("no session bus");
   QDBusConnection bus = busAddress_.isEmpty()

@@ -14,8 +14,8 @@ namespace dialbridge {
 // (org.freedesktop.Notifications on the session bus), without waiting for its answers.
 // One plain notification stands at a time: a new one replaces the last. One with buttons
 // stands beside the others until the user answers it; the button pressed (ActionInvoked)
-// comes back to its handler. Without a session bus or the service nothing shows (one debug
-// line).
+// comes back to its handler. Without a session bus or the service a plain one does not show
+// (one debug line); one with buttons goes to the fallback, when one is set.
 class DesktopNotifier : public QObject, public Notifier {
   Q_OBJECT
  public:
@@ -29,20 +29,27 @@ class DesktopNotifier : public QObject, public Notifier {
   void notifyWithActions(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
                          std::function<void(const std::string& key)> onAction) override;
 
+  // Shows a notification with buttons some other way (in the window) when the desktop cannot.
+  using Fallback =
+      std::function<void(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
+                         std::function<void(const std::string& key)> onAction)>;
+  void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+
  private slots:
   void actionInvoked(uint id, const QString& key);
   void notificationClosed(uint id, uint reason);
 
  private:
-  // Sends Notify; `answered` gets the notification's id.
+  // Sends Notify; `answered` gets the notification's id, `failed` runs when nothing could show it.
   void send(const std::string& summary, const std::string& body, const QStringList& actions, uint replaces,
-            int timeoutMs, std::function<void(uint id)> answered);
+            int timeoutMs, std::function<void(uint id)> answered, std::function<void()> failed = {});
 
   QString busAddress_;
   uint lastId_ = 0;
   bool reportedMissing_ = false;
   bool listening_ = false;
   std::map<uint, std::function<void(const std::string&)>> handlers_;  // by notification id
+  Fallback fallback_;
 };
 
 }  // namespace dialbridge

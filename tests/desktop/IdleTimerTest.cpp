@@ -149,6 +149,30 @@ TEST_F(IdleTimerTest, NotificationsReplaceTheLastOneAndNeedNoService) {
   QDBusConnection::disconnectFromBus("dialbridge-notifier");
 }
 
+// Without the service, a notification with buttons goes to the fallback whole (a plain one does
+// not), and the button chosen there reaches the handler.
+TEST_F(IdleTimerTest, ANotificationWithButtonsGoesToTheFallbackWithoutAService) {
+  DesktopNotifier absent(address_);
+  std::vector<std::string> fallen;
+  std::vector<std::string> pressed;
+  absent.setFallback([&](const std::string& summary, const std::string& body,
+                         const std::vector<Notifier::Action>& actions,
+                         std::function<void(const std::string&)> onAction) {
+    std::string shown = summary + ": " + body;
+    for (const auto& action : actions) shown += " [" + action.label + "]";
+    fallen.push_back(shown);
+    onAction(actions.front().key);
+  });
+  absent.notify("Conference 80001", "Li Na joined");
+  absent.notifyWithActions("Conference 70001 at 09:30", "Starts in 5 min.", {{"call-me", "Call me"}, {"open", "Open"}},
+                           [&](const std::string& key) { pressed.push_back(key); });
+  ASSERT_TRUE(test::waitFor([&] { return fallen.size() == 1; }));
+  test::spin(200);
+  EXPECT_EQ(fallen, std::vector<std::string>{"Conference 70001 at 09:30: Starts in 5 min. [Call me] [Open]"});
+  EXPECT_EQ(pressed, std::vector<std::string>{"call-me"});
+  QDBusConnection::disconnectFromBus("dialbridge-notifier");
+}
+
 TEST_F(IdleTimerTest, ANotificationsButtonComesBackToItsHandlerOnce) {
   FakeNotifications service;
   QDBusConnection bus = QDBusConnection::connectToBus(address_, "notifications");
