@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -37,7 +36,6 @@
 #include "contacts/MessageViewController.h"
 #include "gateway/PhoneSetModel.h"
 #include "platform/MessageComposer.h"
-#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -190,15 +188,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControls) {
   fetch->strAccount = "host";
   auto attendance = std::make_shared<AttendanceController>();
   attendance->strCode = "80001";
-  // The summary after a call, from a ledger of one stay.
-  auto summary = std::make_shared<CallSummaryController>();
-  summary->strCode = "80001";
-  summary->file = Paths::home() / "summary-ledger.jsonl";
-  {
-    AttendanceEvent joined{"present", 60, 0, std::nullopt, "U1", "Li Na", "13800000001", true};
-    AttendanceEvent end{"end", 1800, 1800, std::nullopt, "", "", "", false};
-    std::ofstream(summary->file) << AttendanceLedger::line(joined) << "\n" << AttendanceLedger::line(end) << "\n";
-  }
+  auto summary = test::summaryOfOneStay();
   auto invitation = std::make_shared<MessageViewController>();
   invitation->operType = 1;
   invitation->conference.strConferenceId = "80001";

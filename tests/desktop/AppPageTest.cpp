@@ -2,13 +2,16 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <fstream>
 
 #include "QtTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
 #include "booking/MJCodeManager.h"
+#include "conference/AttendanceLedger.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
 namespace dialbridge::test {
@@ -64,6 +67,16 @@ bool AppPageTest::settledOn(const QString& screen) {
 QString AppPageTest::textOf(const QString& objectName) const {
   QQuickItem* item = findVisible(window_, objectName);
   return item ? item->property("text").toString() : QString();
+}
+
+std::shared_ptr<CallSummaryController> summaryOfOneStay() {
+  auto summary = std::make_shared<CallSummaryController>();
+  summary->strCode = "80001";
+  summary->file = Paths::home() / "summary-ledger.jsonl";
+  AttendanceEvent joined{"present", 60, 0, std::nullopt, "U1", "Li Na", "13800000001", true};
+  AttendanceEvent end{"end", 1800, 1800, std::nullopt, "", "", "", false};
+  std::ofstream(summary->file) << AttendanceLedger::line(joined) << "\n" << AttendanceLedger::line(end) << "\n";
+  return summary;
 }
 
 }  // namespace dialbridge::test

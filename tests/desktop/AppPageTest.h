@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "DesktopApp.h"
+#include "conference/CallSummaryController.h"
 #include "support/TempHome.h"
 
 namespace dialbridge::test {
@@ -40,5 +41,9 @@ class AppPageTest : public ::testing::Test {
   std::unique_ptr<DesktopApp> app_;
   QQuickWindow* window_ = nullptr;
 };
+
+// The summary after a call of 80001 from a ledger of one stay (Li Na, 29 minutes), written in
+// the app home.
+std::shared_ptr<CallSummaryController> summaryOfOneStay();
 
 }  // namespace dialbridge::test

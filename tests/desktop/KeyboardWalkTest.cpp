@@ -52,7 +52,6 @@
 #include "contacts/MessageViewController.h"
 #include "gateway/ConferenceTime.h"
 #include "gateway/PhoneSetModel.h"
-#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
@@ -370,17 +369,7 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
           return attendance;
         },
         ""}},
-      {"CallSummaryController",
-       {[] {
-          auto summary = std::make_shared<CallSummaryController>();
-          summary->strCode = "80001";
-          summary->file = Paths::home() / "summary-ledger.jsonl";
-          AttendanceEvent joined{"present", 60, 0, std::nullopt, "U1", "Li Na", "13800000001", true};
-          AttendanceEvent end{"end", 1800, 1800, std::nullopt, "", "", "", false};
-          std::ofstream(summary->file) << AttendanceLedger::line(joined) << "\n" << AttendanceLedger::line(end) << "\n";
-          return summary;
-        },
-        ""}},
+      {"CallSummaryController", {[] { return test::summaryOfOneStay(); }, ""}},
       {"MeetNowController",
        {[] {
           // Waiting for a booked conference an hour ahead: the countdown, the notice, cancel.
