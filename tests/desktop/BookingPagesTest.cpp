@@ -59,6 +59,14 @@ class ListStandIn : public ViewController {
 // The whole app on the embedded simulator, in a fresh home, drawn offscreen.
 class BookingPagesTest : public test::AppPageTest {
  protected:
+  // Pushes the booking form of "host" over a stand-in for the running list.
+  std::shared_ptr<CreateMeetController> openForm() {
+    app_->navigation().push(std::make_shared<ListStandIn>());
+    auto form = std::make_shared<CreateMeetController>();
+    form->strAccount = "host";
+    app_->navigation().push(form);
+    return form;
+  }
   // Qt 6.4's file dialog warns when the suggested file does not exist yet; it still offers the name.
   static void expectOnlyTheDialogsWarnings() {
     std::vector<std::string> warnings = takeQtWarnings();
@@ -139,10 +147,7 @@ TEST_F(BookingPagesTest, EveryPageLoadsAndGoesBack) {
 // passwords, and back leads past the form.
 TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
   NavigationController& nav = app_->navigation();
-  nav.push(std::make_shared<ListStandIn>());
-  auto form = std::make_shared<CreateMeetController>();
-  form->strAccount = "host";
-  nav.push(form);
+  auto form = openForm();
   ASSERT_TRUE(settledOn("CreateMeetController"));
 
   ASSERT_TRUE(click(window_, "btnStartTime"));
@@ -180,10 +185,7 @@ TEST_F(BookingPagesTest, BookingThroughThePagesShowsTheNotice) {
 // the notice lists the three conferences and a row chooses what the group cards show.
 TEST_F(BookingPagesTest, BookingASeriesThroughThePagesListsItsConferences) {
   NavigationController& nav = app_->navigation();
-  nav.push(std::make_shared<ListStandIn>());
-  auto form = std::make_shared<CreateMeetController>();
-  form->strAccount = "host";
-  nav.push(form);
+  auto form = openForm();
   ASSERT_TRUE(settledOn("CreateMeetController"));
   EXPECT_EQ(findVisible(window_, "tfRepeatCount"), nullptr) << "no repeat, no count";
   ASSERT_TRUE(click(window_, "btnRepeat"));

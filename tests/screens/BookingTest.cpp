@@ -1,7 +1,7 @@
 // Booking a conference and its notice screen.
 #include <gmock/gmock.h>
 
-#include "ScreenTest.h"
+#include "BookingFormTest.h"
 #include "app/SettingsKeys.h"
 #include "booking/CreateMeetController.h"
 #include "booking/MNoticeController.h"
@@ -22,22 +22,8 @@ namespace {
 
 constexpr double kNow = 1765000000;  // the virtual clock's start: 2025-12-06 05:46:40 UTC
 
-class BookingTest : public test::ScreenTest {
+class BookingTest : public test::BookingFormTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    GatewayEndpoint::setBaseUrl("http://gateway.test");
-  }
-
-  // Root, a stand-in for the running list, the booking form on top.
-  CreateMeetController& open() {
-    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
-    nav->push(std::make_shared<test::RootScreen>());
-    auto form = std::make_shared<CreateMeetController>();
-    form->strAccount = "host";
-    nav->push(form);
-    return *form;
-  }
   // Chooses a time as the user does: the time button, the wheels (set to date), confirm.
   static void choose(CreateMeetController& form, int tag, double date) {
     form.invoke("setMeetTime:", tag);
@@ -46,8 +32,6 @@ class BookingTest : public test::ScreenTest {
     form.datePicker()->invoke("hideTheViewWithAnimation:");
     ASSERT_FALSE(form.datePicker()->isShown());
   }
-
-  std::unique_ptr<NavigationController> nav;
 };
 
 TEST_F(BookingTest, CommitChecksRunInOrderAndOnlyAPassingFormIsSent) {

@@ -2,7 +2,7 @@
 // books, and the notice that lists every conference, books the rest and acts on one or all.
 #include <gtest/gtest.h>
 
-#include "ScreenTest.h"
+#include "BookingFormTest.h"
 #include "app/SettingsKeys.h"
 #include "booking/CreateMeetController.h"
 #include "booking/MNoticeController.h"
@@ -18,26 +18,16 @@
 namespace dialbridge {
 namespace {
 
-class SeriesScreensTest : public test::ScreenTest {
+class SeriesScreensTest : public test::BookingFormTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    GatewayEndpoint::setBaseUrl("http://gateway.test");
+    BookingFormTest::SetUp();
     settings().set(settings::kAccessCode, "4008190000");
-  }
-  CreateMeetController& open() {
-    nav = std::make_unique<NavigationController>(std::make_shared<test::RootScreen>());
-    nav->push(std::make_shared<test::RootScreen>());
-    auto form = std::make_shared<CreateMeetController>();
-    form->strAccount = "host";
-    nav->push(form);
-    return *form;
   }
   static std::string booked(int id) {
     const std::string n = std::to_string(id);
     return R"({"result":"000","conferenceId":")" + n + R"(","emceepwd":"","generalpwd":"","novotepwd":""})";
   }
-  std::unique_ptr<NavigationController> nav;
 };
 
 TEST_F(SeriesScreensTest, AWeeklySeriesBooksWithProgressAndTheNoticeBooksTheRestAndActsOnAll) {
