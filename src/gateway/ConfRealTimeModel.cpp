@@ -67,10 +67,11 @@ void ConfRealTimeModel::jsonToModel(std::string_view text) {
   if (rpresult != kResultSuccess || action != kDefault) return;
   const Json* property = ReplyReader::member(reply, "confProperty");
   rpConfProperty = property ? ConfProperty::fromJson(*property) : ConfProperty();
+  const std::int32_t dayTurn = OnlineUserInfo::dayTurnOf(rpConfProperty.strCreateTime);
   rpOnlineUsers = std::move(members.lists[MemberLists::kOnline]);
-  OnlineUserInfo::orderOnline(rpOnlineUsers);
+  OnlineUserInfo::orderOnline(rpOnlineUsers, dayTurn);
   rpOfflineUsers = std::move(members.lists[1]);
-  OnlineUserInfo::orderOffline(rpOfflineUsers);
+  OnlineUserInfo::orderOffline(rpOfflineUsers, dayTurn);
 }
 
 }  // namespace dialbridge

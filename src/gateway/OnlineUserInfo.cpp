@@ -1,8 +1,10 @@
 #include "gateway/OnlineUserInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "gateway/ConferenceTime.h"
 #include "gateway/ReplyReader.h"
 #include "platform/TextMetrics.h"
 
@@ -123,12 +125,39 @@ double OnlineUserInfo::heightOf(const std::string& shownName) {
   return std::max(h, 21.0);
 }
 
-void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members) {
-  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder < b.intOrder; });
+namespace {
+
+constexpr std::int64_t kDay = 24 * 3600;
+
+// A member's time as seconds after the turn of the conference's day. A value that is no
+// time of day (a malformed text) keeps its place before or after the whole day.
+std::int64_t afterTurn(std::int32_t order, std::int32_t dayTurn) {
+  if (order < 0 || order >= kDay) return order;
+  return (std::int64_t{order} - dayTurn + kDay) % kDay;
 }
 
-void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members) {
-  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder > b.intOrder; });
+}  // namespace
+
+void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members, std::int32_t dayTurn) {
+  order(members, [dayTurn](const OnlineUserInfo& a, const OnlineUserInfo& b) {
+    return afterTurn(a.intOrder, dayTurn) < afterTurn(b.intOrder, dayTurn);
+  });
+}
+
+void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members, std::int32_t dayTurn) {
+  order(members, [dayTurn](const OnlineUserInfo& a, const OnlineUserInfo& b) {
+    return afterTurn(a.intOrder, dayTurn) > afterTurn(b.intOrder, dayTurn);
+  });
+}
+
+std::int32_t OnlineUserInfo::dayTurnOf(std::string_view createTime) {
+  const auto start = ConferenceTime::fromShanghai(createTime);
+  if (!start) return 0;
+  constexpr std::int64_t kShanghaiOffset = 8 * 3600;
+  // An hour's grace: a member the gateway stamps a little before the conference's start
+  // still comes first.
+  const std::int64_t startOfDay = static_cast<std::int64_t>(std::floor(*start)) + kShanghaiOffset;
+  return static_cast<std::int32_t>(((startOfDay - 3600) % kDay + kDay) % kDay);
 }
 
 }  // namespace dialbridge

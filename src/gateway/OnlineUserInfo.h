@@ -51,8 +51,14 @@ struct OnlineUserInfo {
   // members one by one in reply order (a chairperson at the front, any other before the
   // first non-chairperson with a time at or after its own, or at or before it for departed
   // members), in O(n log n).
-  static void orderOnline(std::vector<OnlineUserInfo>& membersInReplyOrder);
-  static void orderOffline(std::vector<OnlineUserInfo>& membersInReplyOrder);
+  // Times are compared as seconds after `dayTurn` (a time of day, seconds since midnight),
+  // so that a conference that goes on past midnight keeps its members in the order they came:
+  // with dayTurnOf the conference's start, a call of up to 23 hours orders exactly.
+  static void orderOnline(std::vector<OnlineUserInfo>& membersInReplyOrder, std::int32_t dayTurn = 0);
+  static void orderOffline(std::vector<OnlineUserInfo>& membersInReplyOrder, std::int32_t dayTurn = 0);
+  // Where the conference's day begins for the orders: an hour before its start time of day
+  // (createTime, "yyyy-MM-dd HH:mm:ss" in UTC+8); midnight when the text is no time.
+  static std::int32_t dayTurnOf(std::string_view createTime);
 };
 
 }  // namespace dialbridge
