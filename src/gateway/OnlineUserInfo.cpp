@@ -121,7 +121,7 @@ std::int32_t OnlineUserInfo::orderOf(std::string_view time) {
 }
 
 double OnlineUserInfo::heightOf(const std::string& shownName) {
-  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Anywhere);
+  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Words);
   return std::max(h, 21.0);
 }
 

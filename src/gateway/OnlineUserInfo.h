@@ -40,8 +40,8 @@ struct OnlineUserInfo {
   // times 3600, the second times 60, every further part once. Empty text gives 0.
   static std::int32_t orderOf(std::string_view time);
   // Height of a member's name as a row shows it (with its speaking state, when in the call)
-  // in the 17-point system font wrapped at any character at 147 points
-  // (TextMetrics::shared()), never below 21.
+  // in the 17-point system font wrapped between words at 147 points (a word wider than that
+  // breaks where it must; TextMetrics::shared()), never below 21.
   static double heightOf(const std::string& shownName);
 
   // The member list orders. Present members: chairpersons first (the last one in the reply

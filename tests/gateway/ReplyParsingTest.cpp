@@ -304,7 +304,7 @@ TEST(OnlineUserInfoTest, OrderKeyAndHeight) {
     mutable std::string lastText;
     double heightForText(const std::string& text, double fontSize, double width, Wrap wrap) const override {
       lastText = text;
-      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Anywhere ? static_cast<double>(text.size()) : -1;
+      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Words ? static_cast<double>(text.size()) : -1;
     }
   };
   auto metrics = std::make_shared<FixedMetrics>();
