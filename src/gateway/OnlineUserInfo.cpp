@@ -1,7 +1,6 @@
 #include "gateway/OnlineUserInfo.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "gateway/ConferenceTime.h"
@@ -151,13 +150,12 @@ void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members, std::int
 }
 
 std::int32_t OnlineUserInfo::dayTurnOf(std::string_view createTime) {
-  const auto start = ConferenceTime::fromShanghai(createTime);
-  if (!start) return 0;
-  constexpr std::int64_t kShanghaiOffset = 8 * 3600;
+  // Shanghai wall-clock time, as the members' times: the time of day is the text's own.
+  if (!ConferenceTime::fromShanghai(createTime)) return 0;
+  const std::int64_t start = orderOf(createTime.substr(11, 8));
   // An hour's grace: a member the gateway stamps a little before the conference's start
   // still comes first.
-  const std::int64_t startOfDay = static_cast<std::int64_t>(std::floor(*start)) + kShanghaiOffset;
-  return static_cast<std::int32_t>(((startOfDay - 3600) % kDay + kDay) % kDay);
+  return static_cast<std::int32_t>((start - 3600 + kDay) % kDay);
 }
 
 }  // namespace dialbridge
