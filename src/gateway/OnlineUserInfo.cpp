@@ -128,14 +128,12 @@ namespace {
 
 constexpr std::int64_t kDay = 24 * 3600;
 
-// A member's time as seconds after the turn of the conference's day. A value that is no
-// time of day (a malformed text) keeps its place before or after the whole day.
-std::int64_t afterTurn(std::int32_t order, std::int32_t dayTurn) {
+}  // namespace
+
+std::int64_t OnlineUserInfo::afterTurn(std::int32_t order, std::int32_t dayTurn) {
   if (order < 0 || order >= kDay) return order;
   return (std::int64_t{order} - dayTurn + kDay) % kDay;
 }
-
-}  // namespace
 
 void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members, std::int32_t dayTurn) {
   order(members, [dayTurn](const OnlineUserInfo& a, const OnlineUserInfo& b) {

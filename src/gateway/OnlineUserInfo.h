@@ -59,6 +59,9 @@ struct OnlineUserInfo {
   // Where the conference's day begins for the orders: an hour before its start time of day
   // (createTime, "yyyy-MM-dd HH:mm:ss" in UTC+8); midnight when the text is no time.
   static std::int32_t dayTurnOf(std::string_view createTime);
+  // A member's order (intOrder) as seconds after `dayTurn`: what the orders compare. A value
+  // that is no time of day (a malformed text) keeps its place before or after the whole day.
+  static std::int64_t afterTurn(std::int32_t order, std::int32_t dayTurn);
 };
 
 }  // namespace dialbridge
