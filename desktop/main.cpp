@@ -14,6 +14,7 @@
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
+#include "MallocArenas.h"
 #include "SingleInstance.h"
 #include "WindowGeometry.h"
 #include "conference/DialLinkHandler.h"
@@ -34,6 +35,7 @@ bool haveDisplay() {
 
 int main(int argc, char** argv) {
   using namespace dialbridge;
+  useOneMallocArena();
   std::string error;
   auto options = DesktopOptions::parse(argc, argv, error);
   if (!options) {
