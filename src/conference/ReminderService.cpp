@@ -30,7 +30,8 @@ std::string rememberedAccount() {
 
 }  // namespace
 
-ReminderService::ReminderService(NavigationController& navigation) : navigation_(navigation) {
+ReminderService::ReminderService(NavigationController& navigation)
+    : navigation_(navigation), schedule_(kDefaultMinutes * 60.0, RemindedLog::defaultFile()) {
   query_.status = std::string(kBooked);
 }
 
