@@ -204,6 +204,10 @@ void DesktopApp::prepareWindow() {
   // compile on the engine's loader thread while the client starts; load() and the stack's
   // push then find them compiled (or wait for the rest).
   if (QQuickStyle::name() != "Material") QQuickStyle::setStyle("Material");
+  // Text drawn from the font's hinted glyphs, as the desktop draws it: the window's text never
+  // scales, and with a software-rasterised GL a frame costs about a third less than with
+  // distance-field glyphs.
+  QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
   // A use the linker cannot drop: the module registers itself when the engine imports it.
   void (*volatile keepTypes)() = &qml_register_types_Dialbridge;
   (void)keepTypes;

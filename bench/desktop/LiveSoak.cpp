@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
 
   // At the end: scroll the in-call roster from top to bottom and time the frames.
   qint64 slowestFrame = 0, lastFrame = -1, scrollStart = 0;
+  qint64 slowestWithPoll = 0, slowestWithout = 0;  // a poll taken in between the two frames, or none
+  double cpuAtScroll = 0;
   std::vector<qint64> scrollGaps;
   QMetaObject::Connection scrollFrames;
   QTimer scroller;
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
       if (lastFrame >= 0) {
         slowestFrame = std::max(slowestFrame, now - lastFrame);
         scrollGaps.push_back(now - lastFrame);
+        qint64& slowest = lastChange > lastFrame ? slowestWithPoll : slowestWithout;
+        slowest = std::max(slowest, now - lastFrame);
       }
       lastFrame = now;
     });
@@ -175,10 +179,16 @@ int main(int argc, char** argv) {
             "percentile %lld ms)\n",
             static_cast<long long>(slowestFrame), end, scrollGaps.size() + 1, (clock.elapsed() - scrollStart) / 1000.0,
             at(0.5), at(0.99));
+        std::printf(
+            "                  slowest with a poll taken in %lld ms, without %lld ms; CPU %.1f ms a frame (all "
+            "threads)\n",
+            static_cast<long long>(slowestWithPoll), static_cast<long long>(slowestWithout),
+            1000.0 * (cpuSeconds() - cpuAtScroll) / static_cast<double>(scrollGaps.size() + 1));
         application.quit();
       }
     });
     scrollStart = clock.elapsed();
+    cpuAtScroll = cpuSeconds();
     scroller.start(16);
   });
 

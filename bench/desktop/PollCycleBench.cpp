@@ -1,5 +1,6 @@
-// One poll of live control end to end, as the window lives through it every few seconds:
-// the reply text in, parsed and ordered, the names' heights measured with the desktop's
+// One poll of live control end to end, as the window's main loop lives through it every few
+// seconds (the reply is parsed and ordered on the HTTP client's thread before, as in the app;
+// BM_ParseAndOrder times that part): the reply taken in, the names' heights measured with the desktop's
 // font metrics, and both keyed member tables of the bridge brought up to date. Target: at
 // most 16 ms (one frame at 60 Hz) at 3,000 members. The parts are measured on their own
 // too, to show where the time goes. Usage: build/bench/desktop/poll_cycle_bench
@@ -113,8 +114,12 @@ void BM_PollCycle(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     setting.home.loop().advance(5);  // the next tick sends the poll
+    // The HTTP client's thread reads the reply before the main loop gets it.
+    HttpResponse response{200, replies[poll++ % 2], ""};
+    const auto& exchange = setting.http.exchanges().back();
+    exchange->prepareResponse(response);
     state.ResumeTiming();
-    setting.http.respondToLast(replies[poll++ % 2]);
+    exchange->deliverResponse(std::move(response));
     benchmark::DoNotOptimize(online->count() + offline->count());
   }
   state.counters["rows"] = online->count() + offline->count();

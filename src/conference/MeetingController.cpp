@@ -1,9 +1,11 @@
 #include "conference/MeetingController.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "app/AnalyticsEvents.h"
@@ -497,7 +499,16 @@ void MeetingController::getTheConfInfo() {
   realTimeModel_.conferenceId = strCode;
   realTimeModel_.action = std::string(ConfRealTimeModel::kDefault);
   realTimeModel_.command = std::string(ConfRealTimeModel::kQueryCommand);
-  post(realTimeModel_.modelToJson(), kTagPoll);
+  // A large conference's reply takes a while to read: the HTTP client's thread reads it, so
+  // the window keeps drawing meanwhile.
+  HttpServiceRequest::ReplyParser parser = [online = realTimeModel_.rpOnlineUsers.size(),
+                                            offline = realTimeModel_.rpOfflineUsers.size()](std::string_view text) {
+    return std::any(std::make_shared<ConfRealTimeModel::Reply>(ConfRealTimeModel::readReply(text, online, offline)));
+  };
+  request_.set(
+      HttpService::grabURL(GatewayEndpoint::url(), realTimeModel_.modelToJson(), this, kTagPoll, std::move(parser)));
+  vIndicator.hidden = false;
+  isSendingCommand_ = true;
 }
 
 void MeetingController::sendControlOrder(const std::string& command, const std::string& action) {
@@ -714,7 +725,12 @@ void MeetingController::requestFinished(HttpServiceRequest& request) {
       vIndicator.hidden = true;
       isSendingCommand_ = false;
       const long tag = request.tag();
-      realTimeModel_.jsonToModel(request.responseString());
+      using ReadReply = std::shared_ptr<ConfRealTimeModel::Reply>;
+      if (const ReadReply* read = std::any_cast<ReadReply>(&request.prepared()); read && *read) {
+        realTimeModel_.takeReply(std::move(**read));
+      } else {
+        realTimeModel_.jsonToModel(request.responseString());
+      }
       if (tag == kTagPoll) {
         pollFinished();
       } else if (batchInFlight_) {

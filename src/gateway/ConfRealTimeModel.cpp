@@ -54,23 +54,35 @@ std::string ConfRealTimeModel::modelToJson() {
   return sent(w.text());
 }
 
-void ConfRealTimeModel::jsonToModel(std::string_view text) {
+ConfRealTimeModel::Reply ConfRealTimeModel::readReply(std::string_view text, std::size_t expectOnline,
+                                                      std::size_t expectOffline) {
   // A running conference's reply is mostly its member lists: they are read as the parse
   // goes, without a tree of every member.
   static const std::vector<std::string_view> kLists = {"onlineUserInfo", "offUserInfo"};
   MemberLists members;
+  members.lists[MemberLists::kOnline].reserve(expectOnline);
+  members.lists[1].reserve(expectOffline);
+  Reply reply;
+  reply.rest = ReplyReader::parseReply(text, kLists, members);
+  reply.online = std::move(members.lists[MemberLists::kOnline]);
+  OnlineUserInfo::orderOnline(reply.online);
+  reply.offline = std::move(members.lists[1]);
+  OnlineUserInfo::orderOffline(reply.offline);
+  return reply;
+}
+
+void ConfRealTimeModel::jsonToModel(std::string_view text) {
   // Most polls bring about as many members as the last one.
-  members.lists[MemberLists::kOnline].reserve(rpOnlineUsers.size());
-  members.lists[1].reserve(rpOfflineUsers.size());
-  Json reply = ReplyReader::parseReply(text, kLists, members);
-  readCommon(reply, kAllReplyKeys);
+  takeReply(readReply(text, rpOnlineUsers.size(), rpOfflineUsers.size()));
+}
+
+void ConfRealTimeModel::takeReply(Reply reply) {
+  readCommon(reply.rest, kAllReplyKeys);
   if (rpresult != kResultSuccess || action != kDefault) return;
-  const Json* property = ReplyReader::member(reply, "confProperty");
+  const Json* property = ReplyReader::member(reply.rest, "confProperty");
   rpConfProperty = property ? ConfProperty::fromJson(*property) : ConfProperty();
-  rpOnlineUsers = std::move(members.lists[MemberLists::kOnline]);
-  OnlineUserInfo::orderOnline(rpOnlineUsers);
-  rpOfflineUsers = std::move(members.lists[1]);
-  OnlineUserInfo::orderOffline(rpOfflineUsers);
+  rpOnlineUsers = std::move(reply.online);
+  rpOfflineUsers = std::move(reply.offline);
 }
 
 }  // namespace dialbridge

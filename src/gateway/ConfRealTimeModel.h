@@ -34,10 +34,21 @@ class ConfRealTimeModel : public CommonRequest {
   std::vector<OnlineUserInfo> rpOfflineUsers;  // latest leaver first, chairpersons in front
   std::vector<OnlineUserInfo> rpOnlineUsers;   // earliest joiner first, chairpersons in front
 
+  // A reply text read and its member lists ordered, not yet taken in: the costly part of
+  // jsonToModel, safe on any thread.
+  struct Reply {
+    Json rest;  // the reply without its member lists
+    std::vector<OnlineUserInfo> online, offline;
+  };
+  // `expectOnline` and `expectOffline`: about how many members the lists will hold.
+  static Reply readReply(std::string_view text, std::size_t expectOnline = 0, std::size_t expectOffline = 0);
+
   std::string modelToJson() override;
   // The common keys; then, for a state query (action "default") answered "000", the
   // conference state and both member lists, replacing the previous ones.
   void jsonToModel(std::string_view text) override;
+  // The same for a reply already read.
+  void takeReply(Reply reply);
 };
 
 }  // namespace dialbridge

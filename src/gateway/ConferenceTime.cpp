@@ -3,10 +3,14 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace dialbridge {
 
@@ -104,6 +108,48 @@ std::optional<Fields> shanghaiFields(double instant) {
   return f;
 }
 
+// The Shanghai day holding `instant`: its date, first instant and length, remembered per
+// thread (a poll converts thousands of member times of the same day).
+struct ShanghaiDay {
+  Fields date;
+  double start = 0, length = 0;
+};
+
+std::optional<ShanghaiDay> shanghaiDayOf(double instant) {
+  thread_local std::optional<ShanghaiDay> last;
+  if (last && instant >= last->start && instant < last->start + last->length) return last;
+  auto date = shanghaiFields(instant);
+  if (!date) return std::nullopt;
+  Fields midnight = *date, lastSecond = *date;
+  midnight.hour = midnight.minute = midnight.second = 0;
+  lastSecond.hour = 23;
+  lastSecond.minute = lastSecond.second = 59;
+  auto start = shanghaiInstant(midnight), end = shanghaiInstant(lastSecond);
+  if (!start || !end) return std::nullopt;
+  last = ShanghaiDay{midnight, *start, *end + 1 - *start};
+  return last;
+}
+
+// Re-reads the machine's zone (the TZ variable or the zone file) before local conversions:
+// at once when TZ changed, else at most once a second, since each read looks at the file.
+void refreshLocalZone() {
+  static std::mutex mutex;
+  static std::string lastTz;
+  static bool hadTz = false;
+  static auto lastRead = std::chrono::steady_clock::time_point();
+  std::lock_guard lock(mutex);
+  const char* tz = std::getenv("TZ");
+  const auto now = std::chrono::steady_clock::now();
+  const bool sameTz = (tz != nullptr) == hadTz && (tz == nullptr || lastTz == tz);
+  if (sameTz && lastRead != std::chrono::steady_clock::time_point() && now - lastRead < std::chrono::seconds(1)) {
+    return;
+  }
+  tzset();
+  hadTz = tz != nullptr;
+  lastTz = tz ? tz : "";
+  lastRead = now;
+}
+
 std::tm localFields(double instant) {
   std::time_t t = static_cast<std::time_t>(std::floor(instant));
   std::tm tm{};
@@ -129,11 +175,16 @@ std::optional<double> ConferenceTime::fromShanghai(std::string_view text) {
 }
 
 std::optional<double> ConferenceTime::memberTime(std::string_view timeOfDay, double today) {
-  auto date = shanghaiFields(today);
-  if (!date) return std::nullopt;
+  auto day = shanghaiDayOf(today);
+  if (!day) return std::nullopt;
   char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d ", date->year, date->month, date->day);
-  return fromShanghai(std::string(prefix) + std::string(timeOfDay));
+  std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d ", day->date.year, day->date.month, day->date.day);
+  auto f = parseFields(std::string(prefix) + std::string(timeOfDay), true, true);
+  if (!f) return std::nullopt;
+  // A day of 24 hours counts its seconds from midnight; a day a clock change shortened or
+  // lengthened is left to the calendar.
+  if (day->length == 24 * 3600) return day->start + f->hour * 3600 + f->minute * 60 + f->second;
+  return shanghaiInstant(*f);
 }
 
 std::optional<double> ConferenceTime::memberInstant(std::string_view timeOfDay, double now) {
@@ -146,7 +197,7 @@ std::optional<double> ConferenceTime::memberInstant(std::string_view timeOfDay, 
 std::optional<double> ConferenceTime::fromLocal(std::string_view text) {
   auto f = parseFields(text, false, false);
   if (!f) return std::nullopt;
-  tzset();
+  refreshLocalZone();
   std::tm tm{};
   tm.tm_year = f->year - 1900;
   tm.tm_mon = f->month - 1;
@@ -167,7 +218,7 @@ std::optional<double> ConferenceTime::fromLocal(std::string_view text) {
 }
 
 std::string ConferenceTime::toLocal(double instant, bool withSeconds) {
-  tzset();
+  refreshLocalZone();
   std::tm tm = localFields(instant);
   char text[32];
   std::strftime(text, sizeof text, withSeconds ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d %H:%M", &tm);
@@ -175,7 +226,7 @@ std::string ConferenceTime::toLocal(double instant, bool withSeconds) {
 }
 
 std::string ConferenceTime::toLocalTimeOfDay(double instant) {
-  tzset();
+  refreshLocalZone();
   std::tm tm = localFields(instant);
   char text[16];
   std::strftime(text, sizeof text, "%H:%M:%S", &tm);
@@ -183,7 +234,7 @@ std::string ConferenceTime::toLocalTimeOfDay(double instant) {
 }
 
 std::string ConferenceTime::toIso8601(double instant) {
-  tzset();
+  refreshLocalZone();
   std::tm tm = localFields(instant);
   char text[40];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);

@@ -289,6 +289,7 @@ void CurlHttpClient::run(State& state) {
         response.status = static_cast<int>(status);
         response.charset = charsetOf(contentType);
         response.body = std::move(transfer->body);
+        transfer->exchange->prepareResponse(response);
         post(transfer->exchange,
              [response = std::move(response)](HttpExchange& e) mutable { e.deliverResponse(std::move(response)); });
       } else {

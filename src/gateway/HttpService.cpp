@@ -10,11 +10,20 @@
 
 namespace dialbridge {
 
-HttpServiceRequest::HttpServiceRequest(HttpRequest request, long tag, HttpServiceDelegate* delegate)
-    : HttpExchange(std::move(request), tag), delegate_(delegate) {}
+HttpServiceRequest::HttpServiceRequest(HttpRequest request, long tag, HttpServiceDelegate* delegate, ReplyParser parser)
+    : HttpExchange(std::move(request), tag), delegate_(delegate), parser_(std::move(parser)) {}
+
+void HttpServiceRequest::prepare(HttpResponse& response) {
+  responseString_ = HttpService::decodeBody(response.body, response.charset);
+  if (!parser_) return;
+  try {
+    prepared_ = parser_(responseString_);
+  } catch (...) {
+    prepared_.reset();  // the delegate reads the text itself
+  }
+}
 
 void HttpServiceRequest::didFinish() {
-  responseString_ = HttpService::decodeBody(response()->body, response()->charset);
   if (delegate_) delegate_->requestFinished(*this);
 }
 
@@ -34,8 +43,10 @@ HttpRequest HttpService::makeRequest(const std::string& url, const std::string& 
 }
 
 std::shared_ptr<HttpServiceRequest> HttpService::send(const std::string& url, const std::string& body,
-                                                      HttpServiceDelegate* delegate, long tag, double timeout) {
-  auto request = std::make_shared<HttpServiceRequest>(makeRequest(url, body, timeout), tag, delegate);
+                                                      HttpServiceDelegate* delegate, long tag, double timeout,
+                                                      HttpServiceRequest::ReplyParser parser) {
+  auto request =
+      std::make_shared<HttpServiceRequest>(makeRequest(url, body, timeout), tag, delegate, std::move(parser));
   client().start(request);
   return request;
 }
@@ -47,6 +58,12 @@ void HttpService::grabURL(const std::string& url, const std::string& body, HttpS
 std::shared_ptr<HttpServiceRequest> HttpService::grabURL(const std::string& url, const std::string& body,
                                                          HttpServiceDelegate* delegate, long tag) {
   return send(url, body, delegate, tag, kTimeout);
+}
+
+std::shared_ptr<HttpServiceRequest> HttpService::grabURL(const std::string& url, const std::string& body,
+                                                         HttpServiceDelegate* delegate, long tag,
+                                                         HttpServiceRequest::ReplyParser parser) {
+  return send(url, body, delegate, tag, kTimeout, std::move(parser));
 }
 
 std::shared_ptr<HttpServiceRequest> HttpService::grabURL5S(const std::string& url, const std::string& body,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <any>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/HttpClient.h"
 
@@ -24,12 +27,18 @@ class HttpServiceDelegate {
 // a screen may keep it to clear the delegate and cancel when it goes away.
 class HttpServiceRequest : public HttpExchange {
  public:
-  HttpServiceRequest(HttpRequest request, long tag, HttpServiceDelegate* delegate);
+  // Reads a reply's text into what the screen will use, off the main loop (see prepared()). It
+  // runs on the HTTP client's thread: it may use only the text it is given.
+  using ReplyParser = std::function<std::any(std::string_view text)>;
+
+  HttpServiceRequest(HttpRequest request, long tag, HttpServiceDelegate* delegate, ReplyParser parser = nullptr);
 
   // tag(), cancel() and isDone() come from HttpExchange.
 
   // The reply body as UTF-8 text (converted from the reply's charset when it names one).
   const std::string& responseString() const { return responseString_; }
+  // What the request's reply parser made of the reply text; empty without a parser.
+  const std::any& prepared() const { return prepared_; }
   // The reply's HTTP status, 0 before a reply.
   int responseStatusCode() const { return response() ? response()->status : 0; }
 
@@ -38,12 +47,15 @@ class HttpServiceRequest : public HttpExchange {
   void setDelegate(HttpServiceDelegate* delegate) { delegate_ = delegate; }
 
  protected:
+  void prepare(HttpResponse& response) override;
   void didFinish() override;
   void didFail() override;
 
  private:
   HttpServiceDelegate* delegate_;
+  ReplyParser parser_;
   std::string responseString_;
+  std::any prepared_;
 };
 
 // The doorway through which every gateway command leaves the client: POST of the command
@@ -59,6 +71,10 @@ class HttpService {
   // 20-second request with a tag.
   static std::shared_ptr<HttpServiceRequest> grabURL(const std::string& url, const std::string& body,
                                                      HttpServiceDelegate* delegate, long tag);
+  // 20-second request with a tag whose reply text `parser` reads off the main loop.
+  static std::shared_ptr<HttpServiceRequest> grabURL(const std::string& url, const std::string& body,
+                                                     HttpServiceDelegate* delegate, long tag,
+                                                     HttpServiceRequest::ReplyParser parser);
   // 5-second request with a tag (the connectivity probe).
   static std::shared_ptr<HttpServiceRequest> grabURL5S(const std::string& url, const std::string& body,
                                                        HttpServiceDelegate* delegate, long tag);
@@ -75,7 +91,8 @@ class HttpService {
 
  private:
   static std::shared_ptr<HttpServiceRequest> send(const std::string& url, const std::string& body,
-                                                  HttpServiceDelegate* delegate, long tag, double timeout);
+                                                  HttpServiceDelegate* delegate, long tag, double timeout,
+                                                  HttpServiceRequest::ReplyParser parser = nullptr);
 };
 
 }  // namespace dialbridge

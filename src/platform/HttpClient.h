@@ -78,11 +78,21 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
     MainLoop::main().post([self] { self->didFail(); });
   }
 
+  // For clients, on their own thread, once a complete reply is in and before its delivery is
+  // posted: the exchange's work on the reply that need not hold up the main loop (decoding,
+  // parsing a large reply). Runs once; deliverResponse runs it when the client did not.
+  void prepareResponse(HttpResponse& response) {
+    if (prepared_) return;
+    prepared_ = true;
+    prepare(response);
+  }
+
   // For clients, on the main loop: deliver the outcome. Ignored once the exchange is done.
   void deliverResponse(HttpResponse response) {
     if (done_) return;
     done_ = true;
     cancelHandler_ = nullptr;
+    prepareResponse(response);
     response_ = std::move(response);
     didFinish();
   }
@@ -97,6 +107,10 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
   void setCancelHandler(std::function<void()> handler) { cancelHandler_ = std::move(handler); }
 
  protected:
+  // The off-main-loop work on a reply (see prepareResponse). It may touch only the response
+  // and state that the main loop reads after delivery; the default does nothing.
+  virtual void prepare(HttpResponse& /*response*/) {}
+
   // Called once with the outcome; the default tells the exchange delegate.
   virtual void didFinish() {
     if (exchangeDelegate_) exchangeDelegate_->exchangeFinished(*this);
@@ -110,6 +124,8 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
   long tag_ = 0;
   HttpExchangeDelegate* exchangeDelegate_ = nullptr;
   bool done_ = false;
+  // Written by the client's thread before the delivery is posted, read after on the main loop.
+  bool prepared_ = false;
   std::optional<HttpResponse> response_;
   std::string failureReason_;
   std::function<void()> cancelHandler_;

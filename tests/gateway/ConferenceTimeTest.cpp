@@ -66,6 +66,28 @@ TEST(ConferenceTime, MemberTimesFallOnTodaysShanghaiDate) {
   ASSERT_TRUE(joined);
   EXPECT_EQ(ConferenceTime::toShanghai(*joined), "2026-03-02 09:05:30");
   EXPECT_FALSE(ConferenceTime::memberTime("", kNoonInShanghai));
+  for (const char* text : {"9:05:30", "09:05", "24:00:00", "09:05:30 ", "x"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ConferenceTime::memberTime(text, kNoonInShanghai));
+  }
+}
+
+// Member times are counted from the day's midnight; a day a clock change made shorter or
+// longer (Shanghai kept summer time in 1986-1991) must read as the full date does.
+TEST(ConferenceTime, MemberTimesAgreeWithFullDatesAcrossClockChanges) {
+  int oddDays = 0;
+  for (double day = 536472000; day < 536472000 + 366 * 86400.0; day += 86400) {  // from 1987-01-01 12:00
+    const std::string date = ConferenceTime::toShanghai(day).substr(0, 11);
+    const bool odd =
+        *ConferenceTime::fromShanghai(date + "23:59:59") - *ConferenceTime::fromShanghai(date + "00:00:00") != 86399;
+    if (!odd && static_cast<long>(day) % (7 * 86400) != 0) continue;
+    oddDays += odd ? 1 : 0;
+    for (const char* time : {"00:00:00", "01:30:00", "02:30:00", "03:00:01", "23:59:59"}) {
+      SCOPED_TRACE(date + time);
+      EXPECT_EQ(ConferenceTime::memberTime(time, day), ConferenceTime::fromShanghai(date + time));
+    }
+  }
+  EXPECT_EQ(oddDays, 2);  // the change to summer time and back
 }
 
 }  // namespace

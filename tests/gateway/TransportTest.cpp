@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "gateway/CurlHttpClient.h"
@@ -183,6 +185,32 @@ TEST_F(TransportTest, DecodesTheNamedCharset) {
     ASSERT_TRUE(wait([&] { return delegate.done(); }));
     EXPECT_EQ(delegate.lastText, c.text) << c.contentType;
   }
+}
+
+// A request's reply parser reads the decoded text on the client's thread, so a large reply
+// does not hold up the main loop; one that throws leaves the delegate the text to read.
+TEST_F(TransportTest, ReplyParserReadsTheDecodedTextOffTheMainLoop) {
+  server_.contentType = "application/json;charset=GBK";
+  server_.replyBody = "\xd6\xd0\xce\xc4";  // 中文
+  const auto mainThread = std::this_thread::get_id();
+  std::atomic<bool> parsedOnMain{true};
+  auto request = HttpService::grabURL(server_.base() + "/x", "{}", &delegate_, 8, [&](std::string_view text) {
+    parsedOnMain = std::this_thread::get_id() == mainThread;
+    return std::any(std::string(text) + "!");
+  });
+  ASSERT_TRUE(wait([&] { return delegate_.done(); }));
+  EXPECT_EQ(delegate_.finished, 1);
+  EXPECT_FALSE(parsedOnMain);
+  ASSERT_NE(std::any_cast<std::string>(&request->prepared()), nullptr);
+  EXPECT_EQ(std::any_cast<std::string>(request->prepared()), "\xe4\xb8\xad\xe6\x96\x87!");
+
+  RecordingDelegate fallback;
+  auto throwing = HttpService::grabURL(server_.base() + "/x", "{}", &fallback, 9,
+                                       [](std::string_view) -> std::any { throw std::runtime_error("bad reply"); });
+  ASSERT_TRUE(wait([&] { return fallback.done(); }));
+  EXPECT_EQ(fallback.finished, 1);
+  EXPECT_FALSE(throwing->prepared().has_value());
+  EXPECT_EQ(fallback.lastText, "\xe4\xb8\xad\xe6\x96\x87");
 }
 
 TEST_F(TransportTest, NeverReusesAConnection) {
