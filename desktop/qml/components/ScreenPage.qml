@@ -55,7 +55,8 @@ Page {
     // When the screen comes to the top with the focus on nothing of its own.
     function takeFocus() {
         const window = page.Window.window
-        if (!isTop || !window || Presenter.covering || App.composer.shown)
+        // The focus moves in once the screen has come in: its controls may still change mid-slide.
+        if (T.StackView.status !== T.StackView.Active || !window || Presenter.covering || App.composer.shown)
             return
         const current = window.activeFocusItem
         const stack = T.StackView.view
