@@ -85,6 +85,7 @@ const std::map<std::string, std::pair<const char*, const char*>>& desktopTexts()
       {"desktop_hide_notice", {"Hide notice", "隐藏提示"}},
       {"desktop_saved_accounts", {"Saved accounts", "已保存的账号"}},
       {"desktop_saved_numbers", {"Saved access numbers", "已保存的接入号"}},
+      {"desktop_saved_key", {"Down arrow: saved list", "下方向键：已保存的列表"}},
       {"desktop_list_top", {"Top of the list", "列表顶部"}},
       {"desktop_letter_index", {"Letter index", "字母索引"}},
       {"desktop_date_chooser", {"Choose date and time", "选择日期和时间"}},

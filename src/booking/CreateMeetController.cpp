@@ -1,6 +1,7 @@
 #include "booking/CreateMeetController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/LocalizationManager.h"
 #include "booking/MNoticeController.h"
@@ -85,12 +86,14 @@ Record CreateMeetController::properties() const {
 
 void CreateMeetController::viewDidLoad() {
   oldPointY_.reset();
-  const double now = MainLoop::main().now();
+  // The first whole minute at least 10 minutes away: the form shows minutes only, and the
+  // chooser sets times on the minute.
+  const double start = std::ceil((MainLoop::main().now() + kStartDelay) / 60) * 60;
   datePicker_ = RDatePickView::make();
-  datePicker_->setDate(now + kStartDelay);
+  datePicker_->setDate(start);
   datePicker_->setDelegate(this);
-  startDate_ = now + kStartDelay;
-  endDate_ = *startDate_ + kDefaultDuration;
+  startDate_ = start;
+  endDate_ = start + kDefaultDuration;
   waitView_ = UIWaitView::make(localized("other_wait"));
   recordFlag_ = "0";
   seriesForm.setTexts();

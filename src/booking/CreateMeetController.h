@@ -29,7 +29,7 @@ class CreateMeetController : public ViewController, public HttpServiceDelegate, 
   static constexpr int kTagLastDay = 202;  // the chooser sets a series' last day
   static constexpr int kRecordOn = 100;
   static constexpr int kRecordOff = 101;
-  static constexpr double kStartDelay = 600;   // the form opens with a start 10 minutes away
+  static constexpr double kStartDelay = 600;   // the form opens with a start 10 minutes away (on the minute)
   static constexpr double kMinDuration = 900;  // a conference must last longer than this
   // The end the form offers, at opening and whenever the start moves: long enough to pass
   // the length check as it stands.

@@ -398,6 +398,7 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
     record["time"] = timeText(localizationKey("meeting_label0"), member.strLeftTime);
     record["left"] = shownTime(member.strLeftTime, now);
     record["leftAt"] = member.strLeftTime;
+    record["leftOrder"] = OnlineUserInfo::afterTurn(member.intOrder, dayTurn_);
     const double seconds = secondsBetween(joinedAt, ConferenceTime::memberTime(member.strLeftTime, now));
     record["seconds"] = seconds;
     record["duration"] = durationText(seconds);
@@ -412,6 +413,7 @@ Record MeetingController::rowContent(const TableView& table, int, int row) const
   record["status"] = member.itStatus;
   record["joined"] = shownTime(member.strJoinDateTime, now);
   record["joinedAt"] = member.strJoinDateTime;
+  record["joinedOrder"] = OnlineUserInfo::afterTurn(member.intOrder, dayTurn_);
   const double seconds = wholeMinutes(secondsBetween(joinedAt, now));
   record["seconds"] = seconds;
   record["duration"] = durationText(seconds);
@@ -440,6 +442,7 @@ std::uint64_t MeetingController::rowRevision(const TableView& table, int, int ro
   mix(hash, member.strLeftTime);
   mix(hash, static_cast<std::uint64_t>(member.itStatus));
   mix(hash, static_cast<std::uint64_t>(member.intRight));
+  mix(hash, static_cast<std::uint64_t>(dayTurn_));
   mix(hash, std::hash<double>{}(member.height));
   mix(hash, expanded(table) == key ? 1 : 0);
   mix(hash, nameFromContacts(member) ? 1 : 0);
@@ -777,6 +780,7 @@ void MeetingController::pollFinished() {
   if (realTimeModel_.succeeded()) {
     isStartConf_ = true;
     const ConfProperty& property = realTimeModel_.rpConfProperty;
+    dayTurn_ = OnlineUserInfo::dayTurnOf(property.strCreateTime);
     isLock_ = property.blLock;
     isNotice_ = property.blCount;
     isRecord_ = property.blRecord;

@@ -239,6 +239,8 @@ class MeetingController : public ViewController,
   std::optional<std::string> index1_;
   std::vector<PickedContact> maAddPhones_;
   MemberNameHeights nameHeights_;
+  // Where the conference's day begins for ordering members by time (OnlineUserInfo::dayTurnOf).
+  std::int32_t dayTurn_ = 0;
   std::unique_ptr<LiveCompanion> companion_;
   bool callerNamesOn_ = true;
   bool cloudNamesAdded_ = false;   // the kept contacts are in callerNames_

@@ -64,10 +64,14 @@ ConfRealTimeModel::Reply ConfRealTimeModel::readReply(std::string_view text, std
   members.lists[1].reserve(expectOffline);
   Reply reply;
   reply.rest = ReplyReader::parseReply(text, kLists, members);
+  // Times of day count from the conference's start, so that its lists keep their order past midnight.
+  const Json* property = ReplyReader::member(reply.rest, "confProperty");
+  const std::int32_t dayTurn =
+      property ? OnlineUserInfo::dayTurnOf(ConfProperty::fromJson(*property).strCreateTime) : 0;
   reply.online = std::move(members.lists[MemberLists::kOnline]);
-  OnlineUserInfo::orderOnline(reply.online);
+  OnlineUserInfo::orderOnline(reply.online, dayTurn);
   reply.offline = std::move(members.lists[1]);
-  OnlineUserInfo::orderOffline(reply.offline);
+  OnlineUserInfo::orderOffline(reply.offline, dayTurn);
   return reply;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "gateway/ConferenceTime.h"
 #include "gateway/ReplyReader.h"
 #include "platform/TextMetrics.h"
 
@@ -119,16 +120,40 @@ std::int32_t OnlineUserInfo::orderOf(std::string_view time) {
 }
 
 double OnlineUserInfo::heightOf(const std::string& shownName) {
-  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Anywhere);
+  double h = TextMetrics::shared().heightForText(shownName, 17.0, 147.0, TextMetrics::Wrap::Words);
   return std::max(h, 21.0);
 }
 
-void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members) {
-  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder < b.intOrder; });
+namespace {
+
+constexpr std::int64_t kDay = 24 * 3600;
+
+}  // namespace
+
+std::int64_t OnlineUserInfo::afterTurn(std::int32_t order, std::int32_t dayTurn) {
+  if (order < 0 || order >= kDay) return order;
+  return (std::int64_t{order} - dayTurn + kDay) % kDay;
 }
 
-void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members) {
-  order(members, [](const OnlineUserInfo& a, const OnlineUserInfo& b) { return a.intOrder > b.intOrder; });
+void OnlineUserInfo::orderOnline(std::vector<OnlineUserInfo>& members, std::int32_t dayTurn) {
+  order(members, [dayTurn](const OnlineUserInfo& a, const OnlineUserInfo& b) {
+    return afterTurn(a.intOrder, dayTurn) < afterTurn(b.intOrder, dayTurn);
+  });
+}
+
+void OnlineUserInfo::orderOffline(std::vector<OnlineUserInfo>& members, std::int32_t dayTurn) {
+  order(members, [dayTurn](const OnlineUserInfo& a, const OnlineUserInfo& b) {
+    return afterTurn(a.intOrder, dayTurn) > afterTurn(b.intOrder, dayTurn);
+  });
+}
+
+std::int32_t OnlineUserInfo::dayTurnOf(std::string_view createTime) {
+  // Shanghai wall-clock time, as the members' times: the time of day is the text's own.
+  if (!ConferenceTime::fromShanghai(createTime)) return 0;
+  const std::int64_t start = orderOf(createTime.substr(11, 8));
+  // An hour's grace: a member the gateway stamps a little before the conference's start
+  // still comes first.
+  return static_cast<std::int32_t>((start - 3600 + kDay) % kDay);
 }
 
 }  // namespace dialbridge

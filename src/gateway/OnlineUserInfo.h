@@ -40,8 +40,8 @@ struct OnlineUserInfo {
   // times 3600, the second times 60, every further part once. Empty text gives 0.
   static std::int32_t orderOf(std::string_view time);
   // Height of a member's name as a row shows it (with its speaking state, when in the call)
-  // in the 17-point system font wrapped at any character at 147 points
-  // (TextMetrics::shared()), never below 21.
+  // in the 17-point system font wrapped between words at 147 points (a word wider than that
+  // breaks where it must; TextMetrics::shared()), never below 21.
   static double heightOf(const std::string& shownName);
 
   // The member list orders. Present members: chairpersons first (the last one in the reply
@@ -51,8 +51,17 @@ struct OnlineUserInfo {
   // members one by one in reply order (a chairperson at the front, any other before the
   // first non-chairperson with a time at or after its own, or at or before it for departed
   // members), in O(n log n).
-  static void orderOnline(std::vector<OnlineUserInfo>& membersInReplyOrder);
-  static void orderOffline(std::vector<OnlineUserInfo>& membersInReplyOrder);
+  // Times are compared as seconds after `dayTurn` (a time of day, seconds since midnight),
+  // so that a conference that goes on past midnight keeps its members in the order they came:
+  // with dayTurnOf the conference's start, a call of up to 23 hours orders exactly.
+  static void orderOnline(std::vector<OnlineUserInfo>& membersInReplyOrder, std::int32_t dayTurn = 0);
+  static void orderOffline(std::vector<OnlineUserInfo>& membersInReplyOrder, std::int32_t dayTurn = 0);
+  // Where the conference's day begins for the orders: an hour before its start time of day
+  // (createTime, "yyyy-MM-dd HH:mm:ss" in UTC+8); midnight when the text is no time.
+  static std::int32_t dayTurnOf(std::string_view createTime);
+  // A member's order (intOrder) as seconds after `dayTurn`: what the orders compare. A value
+  // that is no time of day (a malformed text) keeps its place before or after the whole day.
+  static std::int64_t afterTurn(std::int32_t order, std::int32_t dayTurn);
 };
 
 }  // namespace dialbridge

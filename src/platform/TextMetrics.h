@@ -9,7 +9,7 @@ namespace dialbridge {
 class TextMetrics {
  public:
   // Where lines may break: between words (a word longer than the width breaks anywhere),
-  // or at any character, as a phone's label wraps a name.
+  // or at any character.
   enum class Wrap { Words, Anywhere };
 
   virtual ~TextMetrics() = default;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <sstream>
 
 #include "Cli.h"
@@ -161,6 +162,27 @@ TEST_F(CliCommandsTest, ShowOrdersMembersAsTheLiveScreen) {
   EXPECT_EQ(booked.status, 7);
   EXPECT_EQ(booked.json()["running"], false);
   EXPECT_EQ(booked.err, "");
+}
+
+// Members' times are times of day in Shanghai. The demo conference began 40 minutes before
+// the gateway's now, its members came over the next 12 minutes and two left 20 and 6 minutes
+// ago: with the gateway's clock just past midnight there, first the departures, then the
+// arrivals lie on both sides of midnight, and the lists keep the order the members came in.
+TEST_F(CliCommandsTest, ShowKeepsTheOrderOverMidnightInShanghai) {
+  for (const double minutesPastMidnight : {13.0, 34.0}) {
+    SCOPED_TRACE(minutesPastMidnight);
+    const double timeOfDay = std::fmod(static_cast<double>(std::time(nullptr)) + 8 * 3600, 86400);
+    GatewayFixture gateway(std::fmod(minutesPastMidnight * 60 - timeOfDay + 86400, 86400));
+    Outcome r =
+        runIn(Terminal{}, {"show", "80001", "--json", "--gateway", gateway.url(), "--home", gateway.home().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json json = r.json();
+    std::vector<std::string> present, departed;
+    for (const Json& m : json["present"]) present.push_back(m["userId"]);
+    for (const Json& m : json["departed"]) departed.push_back(m["userId"]);
+    EXPECT_EQ(present, gateway.present("80001"));
+    EXPECT_EQ(departed, gateway.departed("80001"));
+  }
 }
 
 TEST_F(CliCommandsTest, BookSendsShanghaiTimesAndPrintsTheNumberAndPasswords) {

@@ -46,7 +46,9 @@ sim::GatewayServer::Options quietOptions(const std::shared_ptr<std::atomic<doubl
 
 }  // namespace
 
-GatewayFixture::GatewayFixture() : server_(quietOptions(skew_)) {
+GatewayFixture::GatewayFixture(double demoAhead)
+    : skew_(std::make_shared<std::atomic<double>>(demoAhead)), server_(quietOptions(skew_)) {
+  *skew_ = 0;
   if (server_.start(0) == 0) throw std::runtime_error("the gateway did not start");
   std::string pattern = (std::filesystem::temp_directory_path() / "dialbridge-cli-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");

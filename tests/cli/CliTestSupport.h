@@ -41,7 +41,9 @@ Outcome runIn(const Terminal& terminal, const std::vector<std::string>& args);
 // told otherwise and callees that arrive at once; plus a fresh app home.
 class GatewayFixture {
  public:
-  GatewayFixture();
+  // demoAhead: the demo data made as if the machine's clock were that far ahead (the
+  // gateway's clock is the machine's after that).
+  explicit GatewayFixture(double demoAhead = 0);
   ~GatewayFixture();
   GatewayFixture(const GatewayFixture&) = delete;
   GatewayFixture& operator=(const GatewayFixture&) = delete;

@@ -121,6 +121,8 @@ const std::map<std::string, const char*>& actionsWithoutAControl() {
       {"repeatCountChanged:", "typing into the count"},
       {"scrollViewDidEndDecelerating:", "swiping the pages (the tabs do the same)"},
       {"hideAccountView:", "the drop-down's button closes it too, and Escape"},
+      {"showAccountView:", "Down in the field opens the saved list, as in a combo box"},
+      {"clearInput:", "the usual keys empty the field; the button beside it is for the pointer"},
       {"hideTheView:", "Escape or a tap outside"},
       {"returnToCall:", "its bar is built only during a call"},
       {"kickSomebody:", "on an expanded member row"},
@@ -267,7 +269,7 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
       "host");
   const std::map<std::string, Screen> screens = {
       {"HomeController", {nullptr, "code0"}},
-      {"LoginController", {[] { return std::make_shared<LoginController>(); }, "btShow"}},
+      {"LoginController", {[] { return std::make_shared<LoginController>(); }, ""}},
       {"MeetingController",
        {[] {
           auto live = std::make_shared<MeetingController>();
@@ -325,7 +327,7 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
         },
         ""}},
       {"SetViewController", {[] { return std::make_shared<SetViewController>(); }, ""}},
-      {"AccessCodeController", {[] { return std::make_shared<AccessCodeController>(); }, "btShow"}},
+      {"AccessCodeController", {[] { return std::make_shared<AccessCodeController>(); }, ""}},
       {"AboutViewController", {[] { return std::make_shared<AboutViewController>(); }, ""}},
       {"HelpViewController", {[] { return std::make_shared<HelpViewController>(); }, ""}},
       {"IntroduceViewController", {[] { return std::make_shared<IntroduceViewController>(); }, ""}},
@@ -468,6 +470,59 @@ TEST_F(KeyboardWalkTest, EveryScreenIsReachableByKeyboardAndNamed) {
   }
   // The date chooser was opened from the booking form above.
   ASSERT_GT(published.count("RDatePickView"), 0u);
+}
+
+// A field with a clear button and a saved list: Tab goes from the field straight on to the
+// next control. The buttons beside it are for the pointer (the keyboard empties a field with
+// the usual keys and opens the list with Down); the clear button keeps its name and still
+// empties the field when clicked.
+TEST_F(KeyboardWalkTest, TabGoesFromAFieldPastItsButtonsToTheNextControl) {
+  app_->navigation().top()->invoke("hideIntroduce:");
+  test::spin(400);
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<ViewController>()> make;
+    QString field;
+    QString list;
+    std::vector<QString> next;  // the Tab stops after the field, in order
+  } cases[] = {
+      {"host login",
+       [] { return std::make_shared<LoginController>(); },
+       "tfUser",
+       "tbAccountView",
+       {"tfPassword", "btRemember", "btLogin"}},
+      {"access number", [] { return std::make_shared<AccessCodeController>(); }, "tfJcode", "tbJCodeView", {"btnSave"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->navigation().push(c.make());
+    ASSERT_TRUE(settledOn(app_->navigation().top()->className().c_str()));
+    // Opened with a saved entry in the field: both buttons show.
+    ASSERT_TRUE(waitFor([&] { return test::findVisible(window_, "btClear") && test::findVisible(window_, "btShow"); }));
+    QQuickItem* field = test::findVisible(window_, c.field);
+    ASSERT_NE(field, nullptr);
+    ASSERT_FALSE(field->property("text").toString().isEmpty());
+
+    field->forceActiveFocus(Qt::TabFocusReason);
+    for (const QString& stop : c.next) {
+      test::key(window_, Qt::Key_Tab);
+      EXPECT_EQ(test::focused(window_), stop);
+    }
+    for (std::size_t i = 0; i < c.next.size(); ++i) test::key(window_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(test::focused(window_), c.field) << "Shift+Tab comes back the same way";
+
+    QQuickItem* clear = test::findVisible(window_, "btClear");
+    EXPECT_EQ(nameOf(clear), "Clear");
+    ASSERT_TRUE(test::click(window_, clear));
+    EXPECT_TRUE(waitFor([&] { return field->property("text").toString().isEmpty(); }));
+    EXPECT_EQ(test::focused(window_), c.field);
+
+    test::key(window_, Qt::Key_Down);
+    EXPECT_TRUE(waitFor([&] { return test::findVisible(window_, c.list) != nullptr; })) << "Down opens the list";
+
+    app_->navigation().pop();
+    ASSERT_TRUE(settledOn("HomeController"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextOption>
 #include <QVariantMap>
 #include <algorithm>
 #include <chrono>
@@ -667,7 +668,7 @@ TEST_F(HostPagesTest, LiveControlRowsFollowTheirMembers) {
       },
       10000));
 
-  // A long unbroken name, called in through the number bar, wraps at any character in the
+  // A long unbroken name, called in through the number bar, breaks where it must, in the
   // height the controller gave its row.
   const QString longName = "Wolfeschlegelsteinhausenbergerdorffvoralternwarenge";
   ASSERT_TRUE(waitFor([&] { return findVisible(window_, "waitView") == nullptr; }));
@@ -692,6 +693,18 @@ TEST_F(HostPagesTest, LiveControlRowsFollowTheirMembers) {
   EXPECT_LE(name->height(), measured + 0.5) << "drawn no taller than measured";
   EXPECT_GE(name->height(), measured - 0.5);
   EXPECT_DOUBLE_EQ(rowItem->height(), measured - 21 + 52);
+
+  // Every name with its state wraps between words ("Emma Wilson (Talk)", never "(T alk)"),
+  // drawn in the height the controller measured the same way.
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    QQuickItem* shown = findVisible(window_, "member" + QString::number(i));
+    if (shown == nullptr) continue;
+    SCOPED_TRACE(members[i].strUserName);
+    QQuickItem* text = findUnder(shown, "memberName");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("wrapMode").toInt(), static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    EXPECT_NEAR(std::max(text->height(), 21.0), members[i].height, 0.5);
+  }
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST(OnlineUserInfoTest, OrderKeyAndHeight) {
     mutable std::string lastText;
     double heightForText(const std::string& text, double fontSize, double width, Wrap wrap) const override {
       lastText = text;
-      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Anywhere ? static_cast<double>(text.size()) : -1;
+      return fontSize == 17.0 && width == 147.0 && wrap == Wrap::Words ? static_cast<double>(text.size()) : -1;
     }
   };
   auto metrics = std::make_shared<FixedMetrics>();
@@ -318,7 +318,7 @@ TEST(OnlineUserInfoTest, OrderKeyAndHeight) {
 TEST_F(ReplyParsingTest, StateReplyOrdersTheMembers) {
   ConfRealTimeModel m;
   m.jsonToModel(R"({"result":"000",
-    "confProperty":{"conferenceId":"8001","count":"1","createTime":"2025-12-06 13:00:00","lock":true,
+    "confProperty":{"conferenceId":"8001","count":"1","createTime":"2025-12-06 07:30:00","lock":true,
                     "mute":"NO","record":"yes"},
     "onlineUserInfo":[
       {"userName":"p930","joinDateTime":"09:30:00","right":"0","status":"2","userID":"u1","telephone":"139",
@@ -337,7 +337,7 @@ TEST_F(ReplyParsingTest, StateReplyOrdersTheMembers) {
   ASSERT_EQ(m.rpresult, "000");
   const auto& p = m.rpConfProperty;
   EXPECT_EQ(p.strConferenceId, "8001");
-  EXPECT_EQ(p.strCreateTime, "2025-12-06 13:00:00");
+  EXPECT_EQ(p.strCreateTime, "2025-12-06 07:30:00");
   EXPECT_TRUE(p.blCount);
   EXPECT_TRUE(p.blLock);
   EXPECT_FALSE(p.blMute);
@@ -384,6 +384,39 @@ TEST_F(ReplyParsingTest, StateReplyOrdersTheMembers) {
   EXPECT_TRUE(m.rpOfflineUsers.empty());
   EXPECT_EQ(m.rpConfProperty.strConferenceId, "");
   EXPECT_FALSE(m.rpConfProperty.blLock);
+}
+
+// Members' times are times of day: a conference that goes on past midnight in Shanghai
+// orders them from its own start, not from midnight.
+TEST_F(ReplyParsingTest, AConferenceOverMidnightKeepsItsMembersInTheOrderTheyCame) {
+  const struct {
+    const char* name;
+    const char* createTime;
+    std::vector<std::string> present;   // names in the order expected
+    std::vector<std::string> departed;  // likewise
+  } cases[] = {
+      {"started before midnight", "2025-12-06 23:30:00", {"j2340", "j2350", "j0010"}, {"l0005", "l2355"}},
+      {"no start: by time of day", "", {"j0010", "j2340", "j2350"}, {"l2355", "l0005"}},
+      {"a member stamped before the start", "2025-12-06 23:45:00", {"j2340", "j2350", "j0010"}, {"l0005", "l2355"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfRealTimeModel m;
+    m.jsonToModel(
+        Json{{"result", "000"},
+             {"confProperty", {{"conferenceId", "8001"}, {"createTime", c.createTime}}},
+             {"onlineUserInfo", Json::array({Json{{"userName", "chair"}, {"joinDateTime", "23:30:00"}, {"right", "1"}},
+                                             Json{{"userName", "j0010"}, {"joinDateTime", "00:10:00"}},
+                                             Json{{"userName", "j2340"}, {"joinDateTime", "23:40:00"}},
+                                             Json{{"userName", "j2350"}, {"joinDateTime", "23:50:00"}}})},
+             {"offUserInfo", Json::array({Json{{"userName", "l2355"}, {"leftTime", "23:55:00"}},
+                                          Json{{"userName", "l0005"}, {"leftTime", "00:05:00"}}})}}
+            .dump());
+    std::vector<std::string> present{"chair"};
+    present.insert(present.end(), c.present.begin(), c.present.end());
+    EXPECT_EQ(names(m.rpOnlineUsers), present);
+    EXPECT_EQ(names(m.rpOfflineUsers), c.departed);
+  }
 }
 
 // The insertion rule, literally, to compare the fast ordering with.

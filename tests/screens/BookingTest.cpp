@@ -34,17 +34,35 @@ class BookingTest : public test::BookingFormTest {
   }
 };
 
+TEST_F(BookingTest, TheFormOpensOnWholeMinutesAndSendsThem) {
+  test::Zone zone("UTC0");
+  CreateMeetController& form = open();
+  // 05:46:40 now: the first whole minute ten minutes away.
+  EXPECT_EQ(form.startDate(), kNow + 620);
+  EXPECT_EQ(form.endDate(), kNow + 620 + 1800);
+  EXPECT_EQ(form.btnStartTime.title, "2025-12-06 05:57");
+  EXPECT_EQ(form.btnEndTime.title, "2025-12-06 06:27");
+  form.invoke("setMeetTime:", CreateMeetController::kTagStart);
+  form.datePicker()->invoke("hideTheViewWithAnimation:");
+  EXPECT_EQ(form.startDate(), kNow + 620) << "the chooser opens on the form's start";
+  form.invoke("saveMeetInfo:");
+  ASSERT_EQ(http.count(), 1u);
+  EXPECT_EQ(field(http.last(), "startTime"), "2025-12-06 13:57:00");
+  EXPECT_EQ(field(http.last(), "endTime"), "2025-12-06 14:27:00");
+}
+
 TEST_F(BookingTest, CommitChecksRunInOrderAndOnlyAPassingFormIsSent) {
   test::Zone zone("UTC0");
   const double nextMinute = kNow - 40 + 60;
+  const double opens = nextMinute + 600;  // the start as the form opens
   const struct {
     const char* name;
     std::optional<double> start, end;  // chosen with the chooser; none: as the form opens
     const char* notice;                // nullptr: sent
   } cases[] = {
       {"as it opens: 30 minutes", {}, {}, nullptr},
-      {"exactly 15 minutes", {}, kNow + 600 + 900, "createM_note3"},
-      {"one minute longer", {}, kNow + 600 + 960, nullptr},
+      {"exactly 15 minutes", {}, opens + 900, "createM_note3"},
+      {"one minute longer", {}, opens + 960, nullptr},
       {"the current minute", kNow - 40, kNow + 3600, "createM_note1"},
       {"end equal to start", nextMinute + 600, nextMinute + 600, "createM_note2"},
       {"end before start", nextMinute + 600, nextMinute, "createM_note2"},

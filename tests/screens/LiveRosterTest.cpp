@@ -211,6 +211,11 @@ TEST_F(LiveRosterTest, RowsCarryWhatTheWideTableShowsAndSortsBy) {
   EXPECT_EQ(in["joined"].get<std::string>().size(), 5u);
   Record out = screen.rowContent(screen.tbOffline, 0, 0);
   EXPECT_EQ(out["displayName"], "Wang");
+  // Sorted by time from the conference's start (09:30, less an hour), past midnight too.
+  EXPECT_EQ(in["joinedOrder"], 30 * 60);
+  advance(5);
+  http.respondToLast(running({member("1", "Li", 1, "09:00:00"), member("3", "Zhao", 1, "00:10:00")}));
+  EXPECT_EQ(screen.rowContent(screen.tbOnline, 0, 1)["joinedOrder"], (15 * 60 + 40) * 60);
   EXPECT_EQ(out["leftAt"], "10:02:00");
   EXPECT_DOUBLE_EQ(out["seconds"].get<double>(), 12 * 60);
   EXPECT_EQ(out["duration"], formatText(text("meeting_minutes"), {"12"}));

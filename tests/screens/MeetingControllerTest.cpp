@@ -42,10 +42,10 @@ struct FakeIdleTimer : IdleTimer {
 struct CountingMetrics : TextMetrics {
   using TextMetrics::heightForText;
   mutable std::vector<std::string> measured;
-  mutable bool wrappedAnywhere = true;
+  mutable bool wrappedAtWords = true;
   double heightForText(const std::string& text, double, double, Wrap wrap) const override {
     measured.push_back(text);
-    wrappedAnywhere = wrappedAnywhere && wrap == Wrap::Anywhere;
+    wrappedAtWords = wrappedAtWords && wrap == Wrap::Words;
     return 21.0 * static_cast<double>((text.size() + 9) / 10);
   }
 };
@@ -434,7 +434,7 @@ TEST_F(MeetingControllerTest, RowHeightsMeasureTheNameAsShownOncePerNameAndState
   const std::string shown = longName + " (" + text("meeting_btn_control6") + ")";
   EXPECT_EQ(screen.rowContent(screen.tbOnline, 0, 0)["name"], shown);
   EXPECT_THAT(metrics->measured, ::testing::UnorderedElementsAre(shown, "Zhao"));
-  EXPECT_TRUE(metrics->wrappedAnywhere);
+  EXPECT_TRUE(metrics->wrappedAtWords);
   const double lines = static_cast<double>((shown.size() + 9) / 10);
   EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOnline, 0, 0), 21 * lines - 21 + 52);
   EXPECT_DOUBLE_EQ(screen.rowHeight(screen.tbOffline, 0, 0), 52);

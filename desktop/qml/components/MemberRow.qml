@@ -5,8 +5,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Dialbridge
 
-// A member of live control: the name with the speaking state (wrapped at any character in
-// the width and size the controller measures it with), the telephone, the joining or leaving
+// A member of live control: the name with the speaking state (wrapped between words, in the
+// width and size the controller measures it with), the telephone, the joining or leaving
 // time, the chairperson mark, and, while expanded, the bar of the member's actions. A tap
 // goes to the table; an action names the member by key.
 ItemDelegate {
@@ -71,7 +71,9 @@ ItemDelegate {
             font.pixelSize: row.nameSize
             // A name from the user's contacts, not from the service.
             font.italic: row.fromContacts
-            wrapMode: Text.WrapAnywhere
+            // As the controller measures it (TextMetrics::Wrap::Words): never inside a word
+            // that fits on a line.
+            wrapMode: Text.Wrap
             color: row.nameColor
         }
         Label {

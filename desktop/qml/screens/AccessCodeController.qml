@@ -31,6 +31,7 @@ ScreenPage {
                 returnAction: "login:"
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 Layout.fillWidth: true
+                Accessible.description: showNumbers.visible ? App.text("desktop_saved_key") : ""
                 // Down opens the stored numbers, and once open goes to the first.
                 Keys.onDownPressed: {
                     if (page.numbers.hidden)
@@ -39,21 +40,20 @@ ScreenPage {
                         numberList.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
                 }
             }
-            IconButton {
+            FieldClearButton {
                 objectName: "btClear"
+                field: number
                 visible: !page.o.btClear.hidden
-                iconName: "close.svg"
-                accessibleName: App.text("desktop_clear")
-                onClicked: {
-                    page.screen.invoke("clearInput:", page.o.btClear.tag)
-                    number.forceActiveFocus(Qt.TabFocusReason)
-                }
+                onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
             }
+            // Part of the number field, as a combo box's arrow: Down in the field opens the list.
             IconButton {
+                id: showNumbers
                 objectName: "btShow"
                 visible: !page.o.btShow.hidden
                 icon.source: page.o.btShow.imageNameUrl
                 accessibleName: App.text("desktop_saved_numbers")
+                focusPolicy: Qt.NoFocus
                 checkable: true
                 checked: !page.numbers.hidden
                 onClicked: {

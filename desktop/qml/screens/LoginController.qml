@@ -43,6 +43,7 @@ ScreenPage {
                     outletName: "tfUser"
                     Layout.fillWidth: true
                     nextField: password
+                    Accessible.description: showAccounts.visible ? App.text("desktop_saved_key") : ""
                     // Down opens the saved accounts, and once open goes to the first.
                     Keys.onDownPressed: {
                         if (page.accounts.hidden)
@@ -51,22 +52,22 @@ ScreenPage {
                             accountList.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
-                IconButton {
+                FieldClearButton {
                     objectName: "btClear"
+                    field: user
                     visible: !page.o.btClear.hidden
-                    iconName: "close.svg"
                     accessibleName: page.o.btClear.title.length > 0 ? page.o.btClear.title : App.text("desktop_clear")
-                    onClicked: {
-                        page.screen.invoke("clearInput:", page.o.btClear.tag)
-                        user.forceActiveFocus(Qt.TabFocusReason)
-                    }
+                    onClicked: page.screen.invoke("clearInput:", page.o.btClear.tag)
                 }
+                // Part of the account field, as a combo box's arrow: Down in the field opens the
+                // list, so Tab goes on to the password.
                 IconButton {
                     id: showAccounts
                     objectName: "btShow"
                     visible: !page.o.btShow.hidden && page.accounts.count > 0
                     icon.source: page.o.btShow.imageNameUrl
                     accessibleName: App.text("desktop_saved_accounts")
+                    focusPolicy: Qt.NoFocus
                     checkable: true
                     checked: !page.accounts.hidden
                     onClicked: {

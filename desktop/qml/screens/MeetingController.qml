@@ -261,7 +261,7 @@ ScreenPage {
                 columns: [{"field": "displayName", "sortField": "displayName", "title": App.text("desktop_col_name"), "width": 0},
                           {"field": "telephone", "sortField": "telephone", "title": App.text("desktop_col_number"), "width": 130},
                           {"field": "state", "sortField": "status", "title": App.text("desktop_col_state"), "width": 96},
-                          {"field": "joined", "sortField": "joinedAt", "title": App.text("desktop_col_joined"), "width": 64},
+                          {"field": "joined", "sortField": "joinedOrder", "title": App.text("desktop_col_joined"), "width": 64},
                           {"field": "duration", "sortField": "seconds", "title": App.text("desktop_col_duration"), "width": 96}]
                 menuActions: [{"code": 102, "title": App.text("meeting_btn_control13")},
                               {"code": 101, "title": App.text("meeting_btn_control6")},
@@ -280,7 +280,7 @@ ScreenPage {
                 departed: true
                 filterText: filterField.text
                 columns: [{"field": "displayName", "sortField": "displayName", "title": App.text("desktop_col_name"), "width": 0},
-                          {"field": "left", "sortField": "leftAt", "title": App.text("desktop_col_left"), "width": 56},
+                          {"field": "left", "sortField": "leftOrder", "title": App.text("desktop_col_left"), "width": 56},
                           {"field": "duration", "sortField": "seconds", "title": App.text("desktop_col_duration"), "width": 88}]
                 menuActions: [{"code": 4, "title": App.text("meeting_btn_control4")}]
                 Layout.fillHeight: true
