@@ -43,7 +43,6 @@
 #include "platform/SavePanel.h"
 #include "platform/SecretServiceStore.h"
 #include "platform/SessionBus.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Presenter.h"
 #include "simulator/GatewayServer.h"
@@ -270,22 +269,6 @@ bool DesktopApp::start() {
   pasteboard_ = std::make_unique<QtPasteboard>();
   Pasteboard::setGeneral(pasteboard_.get());
   notifier_ = std::make_unique<DesktopNotifier>();
-  // Without a notification service, a notification with buttons (a reminder) is asked in the
-  // window instead, which comes to the front for it.
-  notifier_->setFallback([this](const std::string& summary, const std::string& body,
-                                const std::vector<Notifier::Action>& actions,
-                                std::function<void(const std::string&)> onAction) {
-    std::vector<std::string> labels;
-    for (const Notifier::Action& action : actions) labels.push_back(action.label);
-    AlertView::make(summary, body, localized("reminder_not_now"), labels, [actions, onAction](AlertView&, int index) {
-      if (index >= 1 && index <= static_cast<int>(actions.size()) && onAction) onAction(actions[index - 1].key);
-    })->show();
-    if (QQuickWindow* shown = window()) {
-      shown->show();
-      shown->raise();
-      shown->requestActivate();
-    }
-  });
   Notifier::setShared(notifier_.get());
   installMessageComposer();
   savePanel_ = new DesktopSavePanel(this);
@@ -343,10 +326,10 @@ bool DesktopApp::start() {
   }
   PasswordAccessible::install();
 
-  // Reminders of the remembered account's booked conferences; a button of one brings the
-  // window to the front.
+  // Reminders of the remembered account's booked conferences; a button of one, or one asked
+  // in the window, brings the window to the front.
   reminders_ = std::make_unique<ReminderService>(*navigation_);
-  reminders_->onAction = [this] {
+  reminders_->raiseWindow = [this] {
     if (QQuickWindow* shown = window()) {
       shown->show();
       shown->raise();

@@ -29,20 +29,18 @@ void DesktopNotifier::notify(const std::string& summary, const std::string& body
 
 void DesktopNotifier::notifyWithActions(const std::string& summary, const std::string& body,
                                         const std::vector<Action>& actions,
-                                        std::function<void(const std::string& key)> onAction) {
+                                        std::function<void(const std::string& key)> onAction,
+                                        std::function<void()> unshown) {
   QStringList list;
   for (const Action& action : actions)
     list << QString::fromStdString(action.key) << QString::fromStdString(action.label);
-  auto failed = [this, summary, body, actions, onAction] {
-    if (fallback_) fallback_(summary, body, actions, onAction);
-  };
   send(
       summary, body, list, 0, kUntilAnswered,
       [this, onAction](uint id) {
         if (handlers_.size() >= kMostHandlers) handlers_.erase(handlers_.begin());
         handlers_[id] = onAction;
       },
-      failed);
+      std::move(unshown));
 }
 
 void DesktopNotifier::send(const std::string& summary, const std::string& body, const QStringList& actions,

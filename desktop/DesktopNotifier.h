@@ -15,7 +15,7 @@ namespace dialbridge {
 // One plain notification stands at a time: a new one replaces the last. One with buttons
 // stands beside the others until the user answers it; the button pressed (ActionInvoked)
 // comes back to its handler. Without a session bus or the service a plain one does not show
-// (one debug line); one with buttons goes to the fallback, when one is set.
+// (one debug line); for one with buttons the caller hears it could not show.
 class DesktopNotifier : public QObject, public Notifier {
   Q_OBJECT
  public:
@@ -27,13 +27,7 @@ class DesktopNotifier : public QObject, public Notifier {
 
   void notify(const std::string& summary, const std::string& body) override;
   void notifyWithActions(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
-                         std::function<void(const std::string& key)> onAction) override;
-
-  // Shows a notification with buttons some other way (in the window) when the desktop cannot.
-  using Fallback =
-      std::function<void(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
-                         std::function<void(const std::string& key)> onAction)>;
-  void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+                         std::function<void(const std::string& key)> onAction, std::function<void()> unshown) override;
 
  private slots:
   void actionInvoked(uint id, const QString& key);
@@ -49,7 +43,6 @@ class DesktopNotifier : public QObject, public Notifier {
   bool reportedMissing_ = false;
   bool listening_ = false;
   std::map<uint, std::function<void(const std::string&)>> handlers_;  // by notification id
-  Fallback fallback_;
 };
 
 }  // namespace dialbridge

@@ -35,18 +35,18 @@ std::vector<MConfModel> ReminderSchedule::takeDue(double now) {
   std::vector<MConfModel> due;
   for (const Entry& entry : entries_) {
     if (now < entry.start - lead_ || now > entry.start + kGrace) continue;
-    if (!reminded_.emplace(entry.key, entry.start).second) continue;
+    if (!reminded_.add(entry.key, entry.start)) continue;
     due.push_back(entry.conference);
   }
-  // Reminders whose moment has passed cannot fall due again.
-  std::erase_if(reminded_, [&](const auto& item) { return item.second + kGrace < now; });
+  reminded_.prune(now);
+  reminded_.save();
   return due;
 }
 
 std::optional<double> ReminderSchedule::nextDue(double now) const {
   std::optional<double> next;
   for (const Entry& entry : entries_) {
-    if (now > entry.start + kGrace || reminded_.count(entry.key)) continue;
+    if (now > entry.start + kGrace || reminded_.contains(entry.key)) continue;
     const double at = std::max(now, entry.start - lead_);
     if (!next || at < *next) next = at;
   }

@@ -1,7 +1,6 @@
 #include "conference/ReminderService.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/LocalizationManager.h"
 #include "app/SettingsKeys.h"
@@ -30,7 +29,8 @@ std::string rememberedAccount() {
 
 }  // namespace
 
-ReminderService::ReminderService(NavigationController& navigation) : navigation_(navigation) {
+ReminderService::ReminderService(NavigationController& navigation)
+    : navigation_(navigation), schedule_(kDefaultMinutes * 60.0, RemindedLog::defaultFile()) {
   query_.status = std::string(kBooked);
 }
 
@@ -131,18 +131,31 @@ void ReminderService::planNextTick() {
 void ReminderService::remind(const MConfModel& conference) {
   const double now = MainLoop::main().now();
   const double start = ReminderSchedule::startOf(conference).value_or(now);
-  const long long minutes = std::llround(std::max(0.0, start - now) / 60.0);
   const std::string summary =
       formatText(localized("reminder_title"), {conference.strConferenceId, ConferenceTime::toLocal(start).substr(11)});
-  const std::string body = minutes > 0 ? formatText(localized("reminder_body"), minutes) : localized("reminder_now");
+  const std::vector<Notifier::Action> actions = {{kActionCallMe, localized("reminder_call_me")},
+                                                 {kActionOpen, localized("reminder_open")}};
   Log::debug("reminder for conference " + conference.strConferenceId);
   std::weak_ptr<bool> alive = alive_;
-  Notifier::shared().notifyWithActions(
-      summary, body, {{kActionCallMe, localized("reminder_call_me")}, {kActionOpen, localized("reminder_open")}},
-      [this, alive, conference](const std::string& key) {
-        if (alive.expired()) return;
-        perform(key, conference);
-      });
+  auto onAction = [this, alive, conference](const std::string& key) {
+    if (!alive.expired()) perform(key, conference);
+  };
+  Notifier::shared().notifyWithActions(summary, ReminderPrompt::text(start, now), actions, onAction,
+                                       [this, alive, summary, start, actions, onAction] {
+                                         if (!alive.expired()) ask(summary, start, actions, onAction);
+                                       });
+}
+
+void ReminderService::ask(const std::string& title, double start, const std::vector<Notifier::Action>& actions,
+                          std::function<void(const std::string& key)> onAction) {
+  std::erase_if(prompts_, [](const auto& prompt) { return !prompt->isShowing(); });
+  prompts_.push_back(std::make_unique<ReminderPrompt>(title, start, actions, std::move(onAction)));
+  if (raiseWindow) raiseWindow();
+}
+
+std::size_t ReminderService::promptsShowing() const {
+  return static_cast<std::size_t>(
+      std::count_if(prompts_.begin(), prompts_.end(), [](const auto& prompt) { return prompt->isShowing(); }));
 }
 
 void ReminderService::perform(const std::string& action, const MConfModel& conference) {
@@ -160,7 +173,7 @@ void ReminderService::perform(const std::string& action, const MConfModel& confe
   } else {
     return;
   }
-  if (onAction) onAction();
+  if (raiseWindow) raiseWindow();
 }
 
 void ReminderService::requestFinished(HttpServiceRequest& request) {

@@ -3,11 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "conference/ReminderPrompt.h"
 #include "conference/ReminderSchedule.h"
 #include "gateway/HttpService.h"
 #include "gateway/QueryConfListModel.h"
 #include "platform/MainLoop.h"
+#include "platform/Notifier.h"
 
 namespace dialbridge {
 
@@ -18,7 +21,9 @@ class NavigationController;
 // switched on, and on waking from sleep (a tick much later than due), and shows a desktop
 // notification the chosen minutes before each start with "Call me" (MeetNowController
 // following the conference: the call-back once it runs, then live control) and "Open" (its
-// notice). Settings "reminders" and "reminderMinutes", read at every tick. Main loop only.
+// notice); without a notification service it asks in the window (ReminderPrompt). Reminders
+// given are kept in the home (RemindedLog). Settings "reminders" and "reminderMinutes", read
+// at every tick. Main loop only.
 class ReminderService : public HttpServiceDelegate {
  public:
   static constexpr double kTickSeconds = 30;
@@ -37,13 +42,16 @@ class ReminderService : public HttpServiceDelegate {
 
   // Starts ticking; the first tick (and refresh) comes kFirstTickSeconds later.
   void start();
-  // Runs after a notification's button was pressed (the desktop brings its window up).
-  std::function<void()> onAction;
+  // Runs when a reminder wants the window in front: after a notification's button was pressed,
+  // or when the reminder asks in the window.
+  std::function<void()> raiseWindow;
 
   // What a button does: opens the conference's notice or follows it to call the host in.
   void perform(const std::string& action, const MConfModel& conference);
 
   const ReminderSchedule& schedule() const { return schedule_; }
+  // The reminders asked in the window that still stand.
+  std::size_t promptsShowing() const;
   // The settings, as read at each tick.
   static bool enabled();
   static int minutesBefore();
@@ -56,10 +64,13 @@ class ReminderService : public HttpServiceDelegate {
   void refresh();
   void remindDue();
   void remind(const MConfModel& conference);
+  void ask(const std::string& title, double start, const std::vector<Notifier::Action>& actions,
+           std::function<void(const std::string& key)> onAction);
   void planNextTick();
 
   NavigationController& navigation_;
   ReminderSchedule schedule_;
+  std::vector<std::unique_ptr<ReminderPrompt>> prompts_;
   QueryConfListModel query_;
   std::string account_;  // whose list the schedule holds
   std::shared_ptr<HttpServiceRequest> request_;

@@ -20,12 +20,15 @@ class Notifier {
     std::string label;
   };
   // A notification that stays beside the others, with buttons; onAction hears the key of the
-  // one pressed, on the main thread. A notifier without buttons shows it as notify() does.
+  // one pressed, on the main thread. When the desktop cannot show it, unshown runs instead (on
+  // the main thread), so that the caller can ask in its own window. A notifier without buttons
+  // shows it as notify() does.
   virtual void notifyWithActions(const std::string& summary, const std::string& body,
                                  const std::vector<Action>& actions,
-                                 std::function<void(const std::string& key)> onAction) {
+                                 std::function<void(const std::string& key)> onAction, std::function<void()> unshown) {
     (void)actions;
     (void)onAction;
+    (void)unshown;
     notify(summary, body);
   }
 

@@ -1,12 +1,16 @@
 // When reminders of booked conferences fall due, across refreshes that move or cancel them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "conference/ReminderSchedule.h"
 #include "gateway/ConferenceTime.h"
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "support/TempHome.h"
 
 namespace dialbridge {
 namespace {
@@ -20,6 +24,12 @@ MConfModel booked(const std::string& code, double start, int type = 1) {
   conference.strStartTime = ConferenceTime::toShanghai(start);
   conference.type = type;
   return conference;
+}
+
+std::vector<std::string> codes(const std::vector<MConfModel>& conferences) {
+  std::vector<std::string> out;
+  for (const MConfModel& conference : conferences) out.push_back(conference.strConferenceId);
+  return out;
 }
 
 // At `at` seconds after kT0: first the refresh (when given), then the reminders taken.
@@ -77,6 +87,75 @@ TEST(ReminderScheduleTest, NextDueIsTheEarliestReminderNotYetGiven) {
   EXPECT_EQ(schedule.nextDue(kT0 + 650), kT0 + 650);
   schedule.setLead(600);
   EXPECT_EQ(schedule.nextDue(kT0 + 100), kT0 + 300);
+}
+
+// The reminders given are kept in the home: a restart inside a reminder's time does not remind
+// again, unless the conference moved; a file that does not read is "nothing reminded yet".
+TEST(ReminderScheduleTest, RemindersGivenAreKeptAcrossARestart) {
+  test::TempHome home;
+  const auto file = home.path() / "reminded.json";
+  const MConfModel a = booked("70001", kT0 + 600);
+  {
+    ReminderSchedule first(kLead, file);
+    first.update({a});
+    EXPECT_EQ(codes(first.takeDue(kT0 + 300)), std::vector<std::string>{"70001"});
+  }
+  const std::string kept = Files::read(file).value_or("");
+  EXPECT_EQ(kept, R"({"70001@1765000600":1765000600})");
+
+  struct Restart {
+    const char* name;
+    std::vector<MConfModel> booked;
+    std::vector<std::string> due;
+  };
+  for (const Restart& r :
+       std::vector<Restart>{{"the same start: not again", {a}, {}},
+                            {"moved: again at the new time", {booked("70001", kT0 + 500)}, {"70001"}},
+                            {"cancelled: nothing", {}, {}}}) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(Files::writeAtomically(file, kept));
+    ReminderSchedule restarted(kLead, file);
+    restarted.update(r.booked);
+    EXPECT_EQ(codes(restarted.takeDue(kT0 + 320)), r.due);
+  }
+
+  struct Unreadable {
+    const char* name;
+    std::string text;
+  };
+  for (const Unreadable& u : std::vector<Unreadable>{{"missing", ""},
+                                                     {"empty", ""},
+                                                     {"not JSON", "70001@1765000600"},
+                                                     {"a list", "[1765000600]"},
+                                                     {"wrong types", R"({"70001@1765000600":"yes","":1})"},
+                                                     {"nested deep", std::string(100000, '[')},
+                                                     {"a folder", ""}}) {
+    SCOPED_TRACE(u.name);
+    std::filesystem::remove_all(file);
+    if (u.name == std::string("a folder")) {
+      std::filesystem::create_directory(file);
+    } else if (u.name != std::string("missing")) {
+      ASSERT_TRUE(Files::writeAtomically(file, u.text));
+    }
+    ReminderSchedule restarted(kLead, file);
+    restarted.update({a});
+    EXPECT_EQ(codes(restarted.takeDue(kT0 + 300)), std::vector<std::string>{"70001"});
+    EXPECT_TRUE(restarted.takeDue(kT0 + 310).empty());
+  }
+}
+
+TEST(ReminderScheduleTest, KeptRemindersGoOnceTheirStartIsADayOld) {
+  test::TempHome home;
+  const auto file = home.path() / "reminded.json";
+  ASSERT_TRUE(Files::writeAtomically(file, R"({"70008@1764900000":1764900000,"70009@1764990000":1764990000})"));
+  ReminderSchedule schedule(kLead, file);
+  schedule.update({booked("70001", kT0 + 600)});
+  EXPECT_EQ(codes(schedule.takeDue(kT0 + 300)), std::vector<std::string>{"70001"});
+  const auto json = parseJson(Files::read(file).value_or(""));
+  ASSERT_TRUE(json && json->is_object());
+  std::vector<std::string> keys;
+  for (const auto& item : json->items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"70001@1765000600", "70009@1764990000"}));
 }
 
 }  // namespace

@@ -17,12 +17,15 @@
 #include "conference/AttendanceLedger.h"
 #include "conference/MAccountManager.h"
 #include "conference/MCodeManager.h"
+#include "conference/MeetListController.h"
+#include "conference/MeetNowController.h"
 #include "conference/MeetingController.h"
 #include "contacts/JDPhonesController.h"
 #include "platform/MainLoop.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "support/TempHome.h"
+#include "widgets/UIWaitView.h"
 
 namespace dialbridge {
 namespace {
@@ -149,6 +152,21 @@ TEST_F(FlowPagesTest, AToolTipGoesOnAPressAndStaysAwayUntilThePointerComesBack) 
   QTest::mouseMove(window_, centre() + QPoint(0, -200));
   QTest::mouseMove(window_, centre());
   EXPECT_TRUE(waitFor([&] { return !toolTipShown().empty(); })) << "the pointer came back: the tip too";
+}
+
+// A screen's shortcuts work from the moment it shows: Ctrl+N pressed while the running list
+// still slides in (as right after a login) opens meet now.
+TEST_F(FlowPagesTest, MeetNowsShortcutWorksWhileTheRunningListSlidesIn) {
+  auto list = std::make_shared<MeetListController>();
+  list->strAccount = "host";
+  // A slow slide, so that the press surely falls inside it.
+  app_->navigation().push(list, {Transition::Kind::Standard, 3});
+  ASSERT_TRUE(waitFor([&] { return top() == "MeetListController" && !list->waitView()->isShown(); }));
+  auto* stack = window_->findChild<QQuickItem*>("stack");
+  ASSERT_TRUE(stack->property("busy").toBool()) << "the list is still sliding in";
+  test::key(window_, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_NE(dynamic_cast<MeetNowController*>(app_->navigation().top()), nullptr);
+  list->waitForSave();
 }
 
 }  // namespace

@@ -149,27 +149,18 @@ TEST_F(IdleTimerTest, NotificationsReplaceTheLastOneAndNeedNoService) {
   QDBusConnection::disconnectFromBus("dialbridge-notifier");
 }
 
-// Without the service, a notification with buttons goes to the fallback whole (a plain one does
-// not), and the button chosen there reaches the handler.
-TEST_F(IdleTimerTest, ANotificationWithButtonsGoesToTheFallbackWithoutAService) {
+// Without the service, the sender of a notification with buttons hears that it did not show
+// (once; a plain one is only logged), so that it can ask in the window.
+TEST_F(IdleTimerTest, ANotificationWithButtonsSaysItDidNotShowWithoutAService) {
   DesktopNotifier absent(address_);
-  std::vector<std::string> fallen;
-  std::vector<std::string> pressed;
-  absent.setFallback([&](const std::string& summary, const std::string& body,
-                         const std::vector<Notifier::Action>& actions,
-                         std::function<void(const std::string&)> onAction) {
-    std::string shown = summary + ": " + body;
-    for (const auto& action : actions) shown += " [" + action.label + "]";
-    fallen.push_back(shown);
-    onAction(actions.front().key);
-  });
+  int unshown = 0;
   absent.notify("Conference 80001", "Li Na joined");
-  absent.notifyWithActions("Conference 70001 at 09:30", "Starts in 5 min.", {{"call-me", "Call me"}, {"open", "Open"}},
-                           [&](const std::string& key) { pressed.push_back(key); });
-  ASSERT_TRUE(test::waitFor([&] { return fallen.size() == 1; }));
+  absent.notifyWithActions(
+      "Conference 70001 at 09:30", "Starts in 5 min.", {{"call-me", "Call me"}, {"open", "Open"}},
+      [](const std::string&) { ADD_FAILURE() << "no button was pressed"; }, [&] { ++unshown; });
+  ASSERT_TRUE(test::waitFor([&] { return unshown == 1; }));
   test::spin(200);
-  EXPECT_EQ(fallen, std::vector<std::string>{"Conference 70001 at 09:30: Starts in 5 min. [Call me] [Open]"});
-  EXPECT_EQ(pressed, std::vector<std::string>{"call-me"});
+  EXPECT_EQ(unshown, 1);
   QDBusConnection::disconnectFromBus("dialbridge-notifier");
 }
 
@@ -180,11 +171,13 @@ TEST_F(IdleTimerTest, ANotificationsButtonComesBackToItsHandlerOnce) {
   ASSERT_TRUE(bus.registerVirtualObject(DesktopNotifier::kPath, &service));
   DesktopNotifier notifier(address_);
   std::vector<std::string> pressed;
-  notifier.notifyWithActions("Conference 70001 at 09:30", "Starts in 5 min.",
-                             {{"call-me", "Call me"}, {"open", "Open"}},
-                             [&](const std::string& key) { pressed.push_back("first " + key); });
-  notifier.notifyWithActions("Conference 70002 at 10:00", "Starts in 5 min.", {{"open", "Open"}},
-                             [&](const std::string& key) { pressed.push_back("second " + key); });
+  auto unshown = [] { ADD_FAILURE() << "the service shows it"; };
+  notifier.notifyWithActions(
+      "Conference 70001 at 09:30", "Starts in 5 min.", {{"call-me", "Call me"}, {"open", "Open"}},
+      [&](const std::string& key) { pressed.push_back("first " + key); }, unshown);
+  notifier.notifyWithActions(
+      "Conference 70002 at 10:00", "Starts in 5 min.", {{"open", "Open"}},
+      [&](const std::string& key) { pressed.push_back("second " + key); }, unshown);
   ASSERT_TRUE(test::waitFor([&] { return service.shown.size() == 2; }));
   // Each stands on its own (no replacing) until answered.
   EXPECT_EQ(service.shown[0], "0 Conference 70001 at 09:30: Starts in 5 min.");

@@ -17,6 +17,7 @@
 #include "conference/ReminderService.h"
 #include "gateway/ConferenceTime.h"
 #include "platform/Notifier.h"
+#include "platform/ui/AlertView.h"
 #include "widgets/UIWaitView.h"
 
 namespace dialbridge {
@@ -36,11 +37,13 @@ struct FakeNotifier : Notifier {
     shown.push_back({summary, body, {}, {}});
   }
   void notifyWithActions(const std::string& summary, const std::string& body, const std::vector<Action>& actions,
-                         std::function<void(const std::string&)> onAction) override {
+                         std::function<void(const std::string&)> onAction, std::function<void()> unshown) override {
     Shown s{summary, body, {}, std::move(onAction)};
     for (const Action& action : actions) s.keys.push_back(action.key);
     shown.push_back(std::move(s));
+    if (!serviceRunning) unshown();
   }
+  bool serviceRunning = true;
 };
 
 class HostExtrasIntegrationTest : public test::GatewayTest {
@@ -124,7 +127,7 @@ TEST_F(HostExtrasIntegrationTest, ARemindersButtonsOpenTheNoticeOrCallTheHostInO
   const std::string code = bookIn(15);
   ReminderService reminders(*nav);
   int actions = 0;
-  reminders.onAction = [&] { ++actions; };
+  reminders.raiseWindow = [&] { ++actions; };
   reminders.start();
   pass(ReminderService::kFirstTickSeconds);
   ASSERT_TRUE(runUntil([&] { return reminders.schedule().size() == listed("0").size(); }));
@@ -159,6 +162,45 @@ TEST_F(HostExtrasIntegrationTest, ARemindersButtonsOpenTheNoticeOrCallTheHostInO
   bookIn(12);
   pass(10 * 60);
   EXPECT_EQ(notifier.shown.size(), 1u);
+}
+
+// Without a notification service the reminder asks in the window, whose buttons act as the
+// notification's; the reminder given is kept, so a restart inside its time does not ask again.
+TEST_F(HostExtrasIntegrationTest, WithoutANotificationServiceAReminderAsksInTheWindowOnceAcrossARestart) {
+  notifier.serviceRunning = false;
+  const std::string code = bookIn(7);
+  auto runReminders = [&](ReminderService& reminders) {
+    reminders.start();
+    pass(ReminderService::kFirstTickSeconds);
+    ASSERT_TRUE(runUntil([&] { return reminders.schedule().size() == listed("0").size(); }));
+  };
+  int raised = 0;
+  {
+    ReminderService reminders(*nav);
+    reminders.raiseWindow = [&] { ++raised; };
+    runReminders(reminders);
+    pass(2 * 60);
+    ASSERT_EQ(reminders.promptsShowing(), 1u);
+    const AlertView* asked = Presenter::shared().topAlert();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_NE(asked->title().find(code), std::string::npos) << asked->title();
+    EXPECT_EQ(asked->message(), "Starts in 5 min.");
+    EXPECT_EQ(asked->buttonTitles(), (std::vector<std::string>{"Not now", "Call me", "Open"}));
+    EXPECT_EQ(raised, 1) << "the window comes up for it";
+    pass(60);
+    EXPECT_EQ(Presenter::shared().topAlert()->message(), "Starts in 4 min.");
+
+    ASSERT_TRUE(Presenter::shared().answerAlert(2));
+    ASSERT_NE(topAs<MNoticeController>(), nullptr);
+    EXPECT_EQ(topAs<MNoticeController>()->conference.strConferenceId, code);
+    EXPECT_EQ(reminders.promptsShowing(), 0u);
+  }
+
+  ReminderService restarted(*nav);
+  runReminders(restarted);
+  pass(60);
+  EXPECT_EQ(restarted.promptsShowing(), 0u);
+  EXPECT_EQ(notifier.shown.size(), 1u) << "reminded once";
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ Page {
     property alias tools: toolRow.data
     // The widest the body grows: a phone-like column unless the page lays out for a desktop.
     property real bodyMaxWidth: 640
+    // On top of the stack, sliding in included: its shortcuts work as soon as it shows, not only
+    // once the transition has ended (a key pressed during the slide would be lost).
     readonly property bool isTop: T.StackView.status === T.StackView.Active
+                                  || T.StackView.status === T.StackView.Activating
     // The control the focus goes to when the screen opens or its focused control goes away;
     // null: the first Tab stop of the body (else of the bar).
     property Item firstControl: null
@@ -52,7 +55,8 @@ Page {
     // When the screen comes to the top with the focus on nothing of its own.
     function takeFocus() {
         const window = page.Window.window
-        if (!isTop || !window || Presenter.covering || App.composer.shown)
+        // The focus moves in once the screen has come in: its controls may still change mid-slide.
+        if (T.StackView.status !== T.StackView.Active || !window || Presenter.covering || App.composer.shown)
             return
         const current = window.activeFocusItem
         const stack = T.StackView.view

@@ -33,6 +33,12 @@ const std::string& AlertView::buttonTitle(int index) const {
   return index >= 0 && index < numberOfButtons() ? buttons_[index] : none;
 }
 
+void AlertView::setMessage(std::string message) {
+  if (message == message_) return;
+  message_ = std::move(message);
+  if (visible_) Presenter::shared().alertChanged(this);
+}
+
 void AlertView::setStyle(Style style) {
   style_ = style;
   textField_.secure = style == Style::SecureTextInput;

@@ -29,7 +29,8 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
 
   const std::string& title() const { return title_; }
   const std::string& message() const { return message_; }
-  void setMessage(std::string message) { message_ = std::move(message); }
+  // A new message; one that shows is redrawn in place (the presenter's observers hear it).
+  void setMessage(std::string message);
   // All buttons in index order.
   const std::vector<std::string>& buttonTitles() const { return buttons_; }
   int numberOfButtons() const { return static_cast<int>(buttons_.size()); }

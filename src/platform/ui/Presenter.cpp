@@ -69,6 +69,10 @@ void Presenter::dismissOverlay(const Overlay* overlay) {
   notify();
 }
 
+void Presenter::alertChanged(const AlertView* alert) {
+  if (std::any_of(alerts_.begin(), alerts_.end(), [alert](const auto& a) { return a.get() == alert; })) notify();
+}
+
 AlertView* Presenter::topAlert() const { return alerts_.empty() ? nullptr : alerts_.back().get(); }
 ActionSheet* Presenter::topActionSheet() const { return sheets_.empty() ? nullptr : sheets_.back().get(); }
 Overlay* Presenter::topOverlay() const { return overlays_.empty() ? nullptr : overlays_.back().get(); }

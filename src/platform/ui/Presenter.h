@@ -30,6 +30,8 @@ class Presenter {
   void dismissAlert(const AlertView* alert);
   void dismissActionSheet(const ActionSheet* sheet);
   void dismissOverlay(const Overlay* overlay);
+  // An alert that shows changed in place (its message): the observers hear it.
+  void alertChanged(const AlertView* alert);
 
   const std::vector<std::shared_ptr<AlertView>>& alerts() const { return alerts_; }
   const std::vector<std::shared_ptr<ActionSheet>>& actionSheets() const { return sheets_; }
