@@ -14,7 +14,6 @@
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
-#include "MallocArenas.h"
 #include "SingleInstance.h"
 #include "WindowGeometry.h"
 #include "conference/DialLinkHandler.h"
@@ -35,7 +34,6 @@ bool haveDisplay() {
 
 int main(int argc, char** argv) {
   using namespace dialbridge;
-  useOneMallocArena();
   std::string error;
   auto options = DesktopOptions::parse(argc, argv, error);
   if (!options) {

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "DesktopApp.h"
-#include "MallocArenas.h"
 #include "conference/MeetingController.h"
 #include "platform/ui/NavigationController.h"
 
@@ -54,7 +53,6 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dialbridge::useOneMallocArena();  // as the app does
   QGuiApplication application(argc, argv);
   std::string gateway, code = "90001";
   double seconds = 300;
