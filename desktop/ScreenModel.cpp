@@ -1,5 +1,6 @@
 #include "ScreenModel.h"
 
+#include <QHash>
 #include <QJSValue>
 #include <QQmlEngine>
 #include <cmath>
@@ -42,13 +43,25 @@ void insertAll(QQmlPropertyMap& map, const Values& values) {
     for (auto it = values.begin(); it != values.end(); ++it) update(map, it.key(), it.value());
 }
 
+// Field names repeat in every row: one shared text per name instead of one per row. Records
+// come from controllers and gateways alike, so the table is capped.
+QString fieldName(const std::string& key) {
+  thread_local QHash<QByteArray, QString> names;
+  const QByteArray bytes = QByteArray::fromRawData(key.data(), static_cast<qsizetype>(key.size()));
+  if (auto it = names.constFind(bytes); it != names.constEnd()) return *it;
+  if (names.size() >= 512) names.clear();
+  const QString name = QString::fromStdString(key);
+  names.insert(QByteArray(key.data(), static_cast<qsizetype>(key.size())), name);
+  return name;
+}
+
 }  // namespace
 
 QVariantMap recordToVariantMap(const Record& record) {
   QVariantMap map;
   if (!record.is_object()) return map;
   for (const auto& [key, value] : record.items()) {
-    const QString name = QString::fromStdString(key);
+    const QString name = fieldName(key);
     map.insert(name, recordToVariant(value));
     if (value.is_string() && namesImage(value.get<std::string>()))
       map.insert(name + "Url", ImageCatalog::url(value.get<std::string>()).toString());

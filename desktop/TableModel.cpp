@@ -36,6 +36,7 @@ const TableModel::Content& TableModel::content(int index) const {
     row.revision = revision(row);
     row.content = read(row);
   }
+  row.viewed = true;
   return *row.content;
 }
 
@@ -189,6 +190,9 @@ void TableModel::reportChanged(bool all) {
     const bool moved = r.row != row;
     r.section = section;
     r.row = row++;
+    // A fingerprinted row no view read since the last refresh keeps its fingerprint only, so a
+    // long list whose rows come and go does not hold a record for every row once shown.
+    if (r.content && !r.viewed && r.revision != 0) r.content.reset();
     if (r.content) {
       // A row whose fingerprint stayed is not built again.
       const std::uint64_t now = revision(r);
@@ -198,7 +202,15 @@ void TableModel::reportChanged(bool all) {
         r.content = std::move(fresh);
         r.revision = now;
       }
+    } else if (r.revision != 0) {
+      // A changed fingerprint is reported; a view showing the row reads it again.
+      const std::uint64_t now = revision(r);
+      if (now != r.revision) {
+        differs = true;
+        r.revision = now;
+      }
     }
+    r.viewed = false;
     if (differs) {
       flush(renumbered, {RowRole});
       extend(changed, i);

@@ -93,8 +93,11 @@ class TableModel : public QAbstractListModel {
     int section = 0;
     int row = 0;
     std::string key;
-    mutable std::optional<Content> content;  // read on first use
-    mutable std::uint64_t revision = 0;      // the source's fingerprint of content; 0: none
+    // Read on first use. A fingerprinted row's content is let go when no view read it between
+    // two refreshes (its delegate keeps what it showed); its fingerprint still tells a change.
+    mutable std::optional<Content> content;
+    mutable std::uint64_t revision = 0;  // the source's fingerprint of content; 0: none
+    mutable bool viewed = false;         // read by a view since the last refresh
   };
 
   // The row's content from the data source (empty when the table is gone).

@@ -45,6 +45,9 @@ class CodesController : public ViewController, public TableDataSource {
     ++reads;
     return Record{{"text", rows[static_cast<size_t>(row)]}, {"imageName", row == 0 ? "phoneSelectH.png" : ""}};
   }
+  std::uint64_t rowRevision(const TableView&, int, int row) const override {
+    return fingerprinted ? std::hash<std::string>{}(rows[static_cast<size_t>(row)]) | 1 : 0;
+  }
   bool canDeleteRow(const TableView&, int, int) const override { return true; }
   void deleteRow(TableView&, int, int row) override { rows.erase(rows.begin() + row); }
   void didSelectRow(TableView&, int, int row) override { selected = row; }
@@ -57,6 +60,7 @@ class CodesController : public ViewController, public TableDataSource {
   std::vector<std::string> rows = {"80001", "80002"};
   int selected = -1;
   mutable int reads = 0;
+  bool fingerprinted = false;
 };
 
 // Members keyed by id, as the live screen lists them.
@@ -166,6 +170,34 @@ TEST_F(BridgeTest, LongTablesAreReadOnlyWhereViewsLook) {
   controller->changed();
   EXPECT_EQ(table->get(5).value("text").toString(), "y");
   EXPECT_LE(controller->reads, 4) << "only the row looked at is read, once more after the change";
+}
+
+TEST_F(BridgeTest, RowsNoViewReadsAgainLetGoOfTheirRecordsYetReportChanges) {
+  for (const bool fingerprinted : {true, false}) {
+    SCOPED_TRACE(fingerprinted ? "fingerprinted rows" : "rows without a fingerprint");
+    auto controller = std::make_shared<CodesController>();
+    controller->fingerprinted = fingerprinted;
+    ScreenModel model(controller);
+    TableModel* table = model.tableModel("tbCodes");
+    QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+    table->get(0);
+    table->get(1);
+    controller->changed();  // shown since: kept
+    controller->changed();  // not read since: let go when fingerprinted
+    EXPECT_EQ(changed.count(), 0) << "nothing changed";
+    controller->reads = 0;
+    EXPECT_EQ(table->get(0).value("text").toString(), "80001");
+    EXPECT_EQ(controller->reads, fingerprinted ? 1 : 0) << "a record let go is read again when a view asks";
+
+    controller->changed();
+    controller->changed();
+    controller->rows[1] = "80009";
+    controller->changed();
+    ASSERT_EQ(changed.count(), 1) << "a change to a row whose record was let go is still reported";
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(table->get(1).value("text").toString(), "80009");
+  }
 }
 
 TEST_F(BridgeTest, TablesChangeInPlaceAndStayAConsistentModel) {
