@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <unordered_map>
 
 #include "gateway/ConferenceTime.h"
 #include "platform/Files.h"
@@ -94,6 +95,13 @@ std::optional<std::filesystem::path> AttendanceLedger::fileFor(const std::string
 }
 
 bool AttendanceLedger::record(const Roster& roster, double now) {
+  return record(std::make_shared<const Roster>(roster), now);
+}
+
+bool AttendanceLedger::record(SharedRoster shared, double now) {
+  if (!shared) return false;
+  const Roster& roster = *shared;
+  const Roster& last = *last_;
   std::vector<AttendanceEvent> events;
   const bool newRun = run_ && roster.started && *roster.started != *run_;
   if (roster.started) run_ = roster.started;
@@ -111,7 +119,19 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
       events.push_back(eventOf("present", member, now, joinedAt(member, now)));
     for (const OnlineUserInfo& member : roster.departed) events.push_back(leaving("left", member, now));
   } else {
-    for (const RosterChange& change : RosterDiff::between(last_, roster, &RosterDiff::personKeyOf)) {
+    // Who was present at the last poll and who has left by this one, by person; worked out
+    // only when someone left and came back between the two polls.
+    std::unordered_map<std::string, const OnlineUserInfo*> wasPresent, hasLeft;
+    auto byPerson = [](const std::vector<OnlineUserInfo>& members, auto& index) {
+      if (!index.empty() || members.empty()) return;
+      index.reserve(members.size());
+      for (const OnlineUserInfo& member : members) index.emplace(RosterDiff::personKeyOf(member), &member);
+    };
+    auto found = [](const auto& index, const std::string& key) -> const OnlineUserInfo* {
+      auto it = index.find(key);
+      return it == index.end() ? nullptr : it->second;
+    };
+    for (const RosterChange& change : RosterDiff::between(last, roster, &RosterDiff::personKeyOf)) {
       switch (change.kind) {
         case RosterChange::Kind::kJoined:
           events.push_back(eventOf("join", change.member, now, joinedAt(change.member, now)));
@@ -121,13 +141,11 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
           // poll's departed list still has it, else at the return.
           const std::string key = RosterDiff::personKeyOf(change.member);
           const double back = joinedAt(change.member, now);
-          auto before = std::find_if(last_.present.begin(), last_.present.end(),
-                                     [&](const OnlineUserInfo& m) { return RosterDiff::personKeyOf(m) == key; });
-          if (before != last_.present.end()) {
-            auto gone = std::find_if(roster.departed.begin(), roster.departed.end(),
-                                     [&](const OnlineUserInfo& m) { return RosterDiff::personKeyOf(m) == key; });
-            AttendanceEvent leave =
-                gone != roster.departed.end() ? leaving("leave", *gone, now) : eventOf("leave", *before, now, back);
+          byPerson(last.present, wasPresent);
+          if (const OnlineUserInfo* before = found(wasPresent, key)) {
+            byPerson(roster.departed, hasLeft);
+            const OnlineUserInfo* gone = found(hasLeft, key);
+            AttendanceEvent leave = gone ? leaving("leave", *gone, now) : eventOf("leave", *before, now, back);
             leave.joined = joinedAt(*before, now);
             if (leave.at > back) leave.at = back;
             events.push_back(std::move(leave));
@@ -144,7 +162,7 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
       }
     }
   }
-  last_ = roster;
+  last_ = std::move(shared);
   if (events.empty()) {
     // A poll with nothing new is noted too: open stays count up to the last poll of any
     // writer.
@@ -163,7 +181,7 @@ bool AttendanceLedger::recordEnd(double now) {
   end.event = "end";
   end.t = now;
   end.at = now;
-  last_ = {};
+  last_ = std::make_shared<const Roster>();
   return append({end}, now);
 }
 

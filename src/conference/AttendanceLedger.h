@@ -47,6 +47,8 @@ class AttendanceLedger {
 
   // A successful poll at `now`. False when the file could not be written (logged once).
   bool record(const Roster& roster, double now);
+  // The same, keeping the poll's roster itself rather than a copy.
+  bool record(SharedRoster roster, double now);
   // The conference has ended.
   bool recordEnd(double now);
 
@@ -64,7 +66,7 @@ class AttendanceLedger {
 
   std::string code_;
   std::filesystem::path file_;  // the file the last poll went to
-  Roster last_;
+  SharedRoster last_ = std::make_shared<const Roster>();
   bool started_ = false;       // a poll went into file_
   std::optional<double> run_;  // the conference's start as last seen
   bool failed_ = false;

@@ -21,10 +21,12 @@ LiveCompanion::LiveCompanion(std::string code, NameOf nameOf) : code_(std::move(
 
 LiveCompanion::~LiveCompanion() { cancelTimers(); }
 
-void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
-  if (ledger_ && ledger_->record(roster, now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
+void LiveCompanion::pollSucceeded(SharedRoster shared, double now) {
+  if (!shared) return;
+  const Roster& roster = *shared;
+  if (ledger_ && ledger_->record(shared, now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
   if (polled_ && alerts_) {
-    const std::vector<RosterChange> changes = RosterDiff::between(last_, roster);
+    const std::vector<RosterChange> changes = RosterDiff::between(*last_, roster);
     if (!ApplicationState::isActive()) {
       const std::string text = alertText(changes, nameOf_);
       if (!text.empty()) Notifier::shared().notify(formatText(localized("live_alert_title"), {code_}), text);
@@ -33,14 +35,14 @@ void LiveCompanion::pollSucceeded(const Roster& roster, double now) {
       ++announcements_;
     }
   }
-  last_ = roster;
-  polled_ = true;
   seenSomeone_ = seenSomeone_ || !roster.present.empty() || !roster.departed.empty();
+  last_ = std::move(shared);
+  polled_ = true;
 }
 
 void LiveCompanion::conferenceEnded(double now) {
   if (ledger_ && ledger_->recordEnd(now)) NotificationCenter::defaultCenter().post(kAttendanceChangedNotification);
-  last_ = {};
+  last_ = std::make_shared<const Roster>();
   ended_ = true;
   cancelTimers();
 }

@@ -34,7 +34,7 @@ class LiveCompanion {
   LiveCompanion& operator=(const LiveCompanion&) = delete;
 
   // A successful poll at `now`.
-  void pollSucceeded(const Roster& roster, double now);
+  void pollSucceeded(SharedRoster roster, double now);
   // The gateway says the conference is not running any more.
   void conferenceEnded(double now);
 
@@ -76,7 +76,7 @@ class LiveCompanion {
   bool summary_ = true;
   bool ended_ = false;
   bool seenSomeone_ = false;  // a poll had members: the summary has something to show
-  Roster last_;
+  SharedRoster last_ = std::make_shared<const Roster>();
   bool polled_ = false;
   std::optional<double> end_;
   std::string warning_;

@@ -790,7 +790,7 @@ void MeetingController::pollFinished() {
       start = ConferenceTime::toLocal(*instant, true).substr(5);
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
-    companion_->pollSucceeded(Roster::of(realTimeModel_), MainLoop::main().now());
+    companion_->pollSucceeded(std::make_shared<const Roster>(Roster::of(realTimeModel_)), MainLoop::main().now());
     if (companion_->announcementCount() != announced_) {
       announced_ = companion_->announcementCount();
       lbAnnounce.text = companion_->announcement();

@@ -1,6 +1,9 @@
 #include "conference/RosterDiff.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "gateway/ConfRealTimeModel.h"
@@ -10,19 +13,49 @@ namespace dialbridge {
 
 namespace {
 
-using Index = std::unordered_map<std::string, const OnlineUserInfo*>;
+// One list's members by key, each key worked out once; the first of a key seen twice wins.
+// Open addressing in two flat arrays: a poll diffs thousands of members, and a node per
+// member would be most of the work.
+class Index {
+ public:
+  Index(const std::vector<OnlineUserInfo>& members, RosterDiff::KeyOf key) : members_(members) {
+    keys.reserve(members.size());
+    hashes_.reserve(members.size());
+    for (const OnlineUserInfo& member : members) {
+      keys.push_back(key(member));
+      hashes_.push_back(std::hash<std::string_view>{}(keys.back()));
+    }
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(8, 2 * members.size()));
+    mask_ = size - 1;
+    slots_.assign(size, 0);
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+      std::size_t slot = hashes_[i] & mask_;
+      while (slots_[slot] != 0 && !same(slots_[slot] - 1, hashes_[i], keys[i])) slot = (slot + 1) & mask_;
+      if (slots_[slot] == 0) slots_[slot] = i + 1;
+    }
+  }
 
-Index indexOf(const std::vector<OnlineUserInfo>& members, RosterDiff::KeyOf key) {
-  Index index;
-  index.reserve(members.size());
-  for (const OnlineUserInfo& member : members) index.emplace(key(member), &member);
-  return index;
-}
+  const OnlineUserInfo* find(std::string_view key) const {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    for (std::size_t slot = hash & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_)
+      if (same(slots_[slot] - 1, hash, key)) return &members_[slots_[slot] - 1];
+    return nullptr;
+  }
 
-const OnlineUserInfo* find(const Index& index, const std::string& key) {
-  auto it = index.find(key);
-  return it == index.end() ? nullptr : it->second;
-}
+  std::vector<std::string> keys;  // in list order
+
+ private:
+  bool same(std::uint32_t i, std::size_t hash, std::string_view key) const {
+    return hashes_[i] == hash && keys[i] == key;
+  }
+
+  const std::vector<OnlineUserInfo>& members_;
+  std::vector<std::size_t> hashes_;
+  std::vector<std::uint32_t> slots_;  // place in the list + 1; 0: empty
+  std::size_t mask_ = 0;
+};
+
+const OnlineUserInfo* find(const Index& index, std::string_view key) { return index.find(key); }
 
 }  // namespace
 
@@ -61,20 +94,22 @@ std::string RosterDiff::personKeyOf(const OnlineUserInfo& member) {
 }
 
 std::vector<RosterChange> RosterDiff::between(const Roster& before, const Roster& after, KeyOf key) {
-  const Index wasPresent = indexOf(before.present, key);
-  const Index wasDeparted = indexOf(before.departed, key);
-  const Index isPresent = indexOf(after.present, key);
-  const Index isDeparted = indexOf(after.departed, key);
+  const Index wasPresent(before.present, key);
+  const Index wasDeparted(before.departed, key);
+  const Index isPresent(after.present, key);
+  const Index isDeparted(after.departed, key);
 
   std::vector<RosterChange> changes;
-  for (const OnlineUserInfo& member : before.present) {
-    const std::string memberKey = key(member);
+  for (std::size_t i = 0; i < before.present.size(); ++i) {
+    const OnlineUserInfo& member = before.present[i];
+    const std::string_view memberKey = wasPresent.keys[i];
     if (find(wasPresent, memberKey) != &member || find(isPresent, memberKey)) continue;
     const OnlineUserInfo* gone = find(isDeparted, memberKey);
     changes.push_back({RosterChange::Kind::kLeft, gone ? *gone : member, {}});
   }
-  for (const OnlineUserInfo& member : after.present) {
-    const std::string memberKey = key(member);
+  for (std::size_t i = 0; i < after.present.size(); ++i) {
+    const OnlineUserInfo& member = after.present[i];
+    const std::string_view memberKey = isPresent.keys[i];
     if (find(isPresent, memberKey) != &member) continue;
     const OnlineUserInfo* earlier = find(wasPresent, memberKey);
     if (!earlier) {

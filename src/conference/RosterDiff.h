@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct Roster {
   static Roster ordered(std::vector<OnlineUserInfo> presentInReplyOrder,
                         std::vector<OnlineUserInfo> departedInReplyOrder);
 };
+
+// A poll's roster kept by several readers (the ledger, the announcements) without a copy each.
+using SharedRoster = std::shared_ptr<const Roster>;
 
 // What happened to one member between two polls.
 struct RosterChange {
