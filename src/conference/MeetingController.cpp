@@ -168,6 +168,7 @@ MeetingController::MeetingController() {
 }
 
 MeetingController::~MeetingController() {
+  if (companion_) handPollToCompanion();  // the ledger keeps the last poll
   stopPolling();
   keepDisplayLit(false);
   if (endQuestion_) endQuestion_->setDelegate(nullptr);
@@ -713,6 +714,7 @@ void MeetingController::leave() {
   queuedBatches_.clear();
   batchInFlight_ = false;
   vIndicator.hidden = true;
+  if (companion_) handPollToCompanion();
   auto summary = companion_ ? companion_->summaryAfterCall() : nullptr;
   if (NavigationController* navigation = navigationController()) {
     navigation->pop();
@@ -790,12 +792,12 @@ void MeetingController::pollFinished() {
       start = ConferenceTime::toLocal(*instant, true).substr(5);
     }
     lbTime.text = formatText("%@：%@", {localized("meeting_label2"), start});
-    companion_->pollSucceeded(std::make_shared<const Roster>(Roster::of(realTimeModel_)), MainLoop::main().now());
-    if (companion_->announcementCount() != announced_) {
-      announced_ = companion_->announcementCount();
-      lbAnnounce.text = companion_->announcement();
-      lbAnnounce.tag = static_cast<int>(announced_);
-    }
+    handPollToCompanion();  // an earlier poll still waiting goes first
+    pendingPoll_ = PendingPoll{std::make_shared<const Roster>(Roster::of(realTimeModel_)), MainLoop::main().now()};
+    companionTimer_ = after(kCompanionDelay, [this] {
+      companionTimer_ = 0;
+      handPollToCompanion();
+    });
     // An open row whose member went is closed, so the next tap opens a row again.
     if (index_ && memberWithKey(realTimeModel_.rpOnlineUsers, *index_) == nullptr) index_.reset();
     if (index1_ && memberWithKey(realTimeModel_.rpOfflineUsers, *index1_) == nullptr) index1_.reset();
@@ -806,6 +808,7 @@ void MeetingController::pollFinished() {
     return;
   }
   if (realTimeModel_.rpresult == kResultNotRunning) {
+    handPollToCompanion();
     companion_->conferenceEnded(MainLoop::main().now());
     if (!isShowNotice_) {
       isShowNotice_ = true;
@@ -825,6 +828,20 @@ void MeetingController::pollFinished() {
     return;
   }
   isShowNotice_ = true;
+}
+
+void MeetingController::handPollToCompanion() {
+  if (companionTimer_ != 0) cancelTimer(companionTimer_);
+  companionTimer_ = 0;
+  if (!pendingPoll_) return;
+  PendingPoll poll = std::move(*pendingPoll_);
+  pendingPoll_.reset();
+  companion_->pollSucceeded(std::move(poll.roster), poll.at);
+  if (companion_->announcementCount() != announced_) {
+    announced_ = companion_->announcementCount();
+    lbAnnounce.text = companion_->announcement();
+    lbAnnounce.tag = static_cast<int>(announced_);
+  }
 }
 
 void MeetingController::commandFinished(long tag) {
@@ -866,6 +883,7 @@ void MeetingController::endFinished() {
     showNoticeWithKey(localizationKey("meeting_note10"));
     return;
   }
+  handPollToCompanion();
   companion_->conferenceEnded(MainLoop::main().now());
   auto listener = delegate.lock();
   leave();

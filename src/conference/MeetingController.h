@@ -97,6 +97,8 @@ class MeetingController : public ViewController,
   UIWaitView* waitView() const { return waitView_.get(); }
   UIWaitView* successView() const { return successView_.get(); }
   const LiveCompanion* companion() const { return companion_.get(); }
+  // How long after a poll's changes are shown the companion takes the poll.
+  static constexpr double kCompanionDelay = 0.25;
   // A member's name as the rows show it: the contact's name for a member the gateway shows
   // only by number (when the setting allows), else the gateway's.
   std::string shownName(const OnlineUserInfo& member) const;
@@ -262,6 +264,16 @@ class MeetingController : public ViewController,
   TimerId undoTimer_ = 0;
   TimerId bulkTimer_ = 0;
   unsigned announced_ = 0;
+  // A successful poll's roster goes to the companion (ledger, announcements) a moment after
+  // the poll's changes are shown, so that a large roster's poll is not all done in one frame.
+  struct PendingPoll {
+    SharedRoster roster;
+    double at = 0;
+  };
+  std::optional<PendingPoll> pendingPoll_;
+  TimerId companionTimer_ = 0;
+  // Hands a waiting poll to the companion now (before anything else reaches it).
+  void handPollToCompanion();
 };
 
 }  // namespace dialbridge

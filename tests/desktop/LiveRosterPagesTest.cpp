@@ -277,8 +277,11 @@ TEST_F(LiveRosterPagesTest, JoinsAndLeavesAreAnnouncedOncePerPoll) {
   const std::string name = nameOf(gone);
   ASSERT_TRUE(service().kickMember("80001", gone).ok());
   ASSERT_TRUE(waitFor([&] { return !inCall(gone); }, kPollWaitMs));
-  EXPECT_TRUE(
-      waitFor([&] { return announcement->property("said").toString().toStdString() == screen_->lbAnnounce.text; }));
+  // The announcement follows the roster a moment later.
+  EXPECT_TRUE(waitFor([&] {
+    return screen_->lbAnnounce.text.find(name) != std::string::npos &&
+           announcement->property("said").toString().toStdString() == screen_->lbAnnounce.text;
+  }));
   const std::string said = announcement->property("said").toString().toStdString();
   EXPECT_NE(said.find(name), std::string::npos) << said;
   EXPECT_EQ(QQmlProperty(announcement, "Accessible.name", qmlContext(announcement)).read().toString().toStdString(),

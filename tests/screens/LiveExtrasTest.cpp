@@ -239,6 +239,7 @@ TEST_F(LiveExtrasTest, PollsFillTheLedgerAndTheAttendanceScreenFollowsIt) {
 
   // Live control keeps polling under the attendance screen, which follows.
   http.respondToLast(running({member("2", "Wang", "13900000002")}, {member("1", "Li Na", "13900000001")}));
+  home.loop().advance(MeetingController::kCompanionDelay);  // the ledger takes the poll a moment later
   ASSERT_EQ(attendance->numberOfRows(attendance->tbPeople, 0), 2);
   EXPECT_FALSE(attendance->rowContent(attendance->tbPeople, 0, 0)["inCall"].get<bool>());
   EXPECT_EQ(attendance->lbSummary.text, formatText(text("attendance_summary"), {"2", "1"}));
@@ -261,6 +262,22 @@ TEST_F(LiveExtrasTest, PollsFillTheLedgerAndTheAttendanceScreenFollowsIt) {
   MeetingController& off = open();
   EXPECT_TRUE(off.btAttendance.hidden);
   EXPECT_EQ(off.companion()->ledger(), nullptr);
+}
+
+TEST_F(LiveExtrasTest, APollTheLedgerHasNotTakenYetStillCountsWhenTheHostEnds) {
+  MeetingController& screen = open();
+  const std::string tenMinutesAgo = ConferenceTime::toShanghai(home.loop().now() - 600).substr(11);
+  http.respondToLast(running({member("1", "Li Na", "13900000001", tenMinutesAgo)}));  // no time passes
+  screen.invoke("endMeeting:");
+  Presenter::shared().topOverlayOf<CustomAlertView>()->clickButton(1);
+  http.respond(http.count() - 1, R"({"result":"000"})");
+  auto* summary = dynamic_cast<CallSummaryController*>(nav->top());
+  ASSERT_NE(summary, nullptr) << "the poll went to the ledger before the end";
+  ASSERT_TRUE(summary->summary());
+  EXPECT_EQ(summary->summary()->joined(), 1);
+  const std::vector<AttendanceEvent> events = AttendanceLedger::read(summary->file);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().event, "end") << "the poll is in the ledger before its end";
 }
 
 TEST_F(LiveExtrasTest, TheEndOfTheConferenceLeavesForItsSummary) {
