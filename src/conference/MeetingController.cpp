@@ -22,6 +22,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
+#include "platform/Memory.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextFormat.h"
@@ -836,7 +837,11 @@ void MeetingController::handPollToCompanion() {
   if (!pendingPoll_) return;
   PendingPoll poll = std::move(*pendingPoll_);
   pendingPoll_.reset();
+  const std::size_t members = poll.roster->present.size() + poll.roster->departed.size();
   companion_->pollSucceeded(std::move(poll.roster), poll.at);
+  // The companion let go of the poll before: with a large roster, give its memory back
+  // rather than keep each poll's peak.
+  if (members >= kReleaseAfterMembers) Memory::releaseFreed();
   if (companion_->announcementCount() != announced_) {
     announced_ = companion_->announcementCount();
     lbAnnounce.text = companion_->announcement();

@@ -99,6 +99,8 @@ class MeetingController : public ViewController,
   const LiveCompanion* companion() const { return companion_.get(); }
   // How long after a poll's changes are shown the companion takes the poll.
   static constexpr double kCompanionDelay = 0.25;
+  // From this many members a poll gives freed memory back to the system (Memory::releaseFreed).
+  static constexpr std::size_t kReleaseAfterMembers = 500;
   // A member's name as the rows show it: the contact's name for a member the gateway shows
   // only by number (when the setting allows), else the gateway's.
   std::string shownName(const OnlineUserInfo& member) const;
