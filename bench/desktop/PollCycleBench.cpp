@@ -1,7 +1,8 @@
 // One poll of live control end to end, as the window's main loop lives through it every few
 // seconds (the reply is parsed and ordered on the HTTP client's thread before, as in the app;
 // BM_ParseAndOrder times that part): the reply taken in, the names' heights measured with the desktop's
-// font metrics, and both keyed member tables of the bridge brought up to date. Target: at
+// font metrics, both keyed member tables of the bridge brought up to date, and (a moment later, in
+// a turn of its own) the attendance ledger and the announcements. Target: at
 // most 16 ms (one frame at 60 Hz) at 3,000 members. The parts are measured on their own
 // too, to show where the time goes. Usage: build/bench/desktop/poll_cycle_bench
 #include <benchmark/benchmark.h>
@@ -120,6 +121,8 @@ void BM_PollCycle(benchmark::State& state) {
     exchange->prepareResponse(response);
     state.ResumeTiming();
     exchange->deliverResponse(std::move(response));
+    // The ledger and the announcements take the poll in a later turn: counted too.
+    setting.home.loop().advance(MeetingController::kCompanionDelay);
     benchmark::DoNotOptimize(online->count() + offline->count());
   }
   state.counters["rows"] = online->count() + offline->count();
