@@ -39,6 +39,9 @@ ColumnLayout {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        // No highlight is drawn; following the current row would animate for seconds, drawing
+        // frames, each time rows come in above it (the left list takes its newest at the top).
+        highlightFollowsCurrentItem: false
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: root.title
