@@ -11,7 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <unordered_map>
 
 #include "gateway/ConferenceTime.h"
 #include "platform/Files.h"
@@ -101,7 +100,6 @@ bool AttendanceLedger::record(const Roster& roster, double now) {
 bool AttendanceLedger::record(SharedRoster shared, double now) {
   if (!shared) return false;
   const Roster& roster = *shared;
-  const Roster& last = *last_;
   std::vector<AttendanceEvent> events;
   const bool newRun = run_ && roster.started && *roster.started != *run_;
   if (roster.started) run_ = roster.started;
@@ -119,19 +117,7 @@ bool AttendanceLedger::record(SharedRoster shared, double now) {
       events.push_back(eventOf("present", member, now, joinedAt(member, now)));
     for (const OnlineUserInfo& member : roster.departed) events.push_back(leaving("left", member, now));
   } else {
-    // Who was present at the last poll and who has left by this one, by person; worked out
-    // only when someone left and came back between the two polls.
-    std::unordered_map<std::string, const OnlineUserInfo*> wasPresent, hasLeft;
-    auto byPerson = [](const std::vector<OnlineUserInfo>& members, auto& index) {
-      if (!index.empty() || members.empty()) return;
-      index.reserve(members.size());
-      for (const OnlineUserInfo& member : members) index.emplace(RosterDiff::personKeyOf(member), &member);
-    };
-    auto found = [](const auto& index, const std::string& key) -> const OnlineUserInfo* {
-      auto it = index.find(key);
-      return it == index.end() ? nullptr : it->second;
-    };
-    for (const RosterChange& change : RosterDiff::between(last, roster, &RosterDiff::personKeyOf)) {
+    for (const RosterChange& change : RosterDiff::between(*last_, roster, &RosterDiff::personKeyOf)) {
       switch (change.kind) {
         case RosterChange::Kind::kJoined:
           events.push_back(eventOf("join", change.member, now, joinedAt(change.member, now)));
@@ -139,14 +125,11 @@ bool AttendanceLedger::record(SharedRoster shared, double now) {
         case RosterChange::Kind::kRejoined: {
           // Left and came back between two polls: the departure first, at its time when this
           // poll's departed list still has it, else at the return.
-          const std::string key = RosterDiff::personKeyOf(change.member);
           const double back = joinedAt(change.member, now);
-          byPerson(last.present, wasPresent);
-          if (const OnlineUserInfo* before = found(wasPresent, key)) {
-            byPerson(roster.departed, hasLeft);
-            const OnlineUserInfo* gone = found(hasLeft, key);
-            AttendanceEvent leave = gone ? leaving("leave", *gone, now) : eventOf("leave", *before, now, back);
-            leave.joined = joinedAt(*before, now);
+          if (change.earlier) {
+            AttendanceEvent leave =
+                change.ended ? leaving("leave", *change.ended, now) : eventOf("leave", *change.earlier, now, back);
+            leave.joined = joinedAt(*change.earlier, now);
             if (leave.at > back) leave.at = back;
             events.push_back(std::move(leave));
           }

@@ -55,8 +55,6 @@ class Index {
   std::size_t mask_ = 0;
 };
 
-const OnlineUserInfo* find(const Index& index, std::string_view key) { return index.find(key); }
-
 }  // namespace
 
 Roster Roster::of(const ConfRealTimeModel& model) {
@@ -100,28 +98,36 @@ std::vector<RosterChange> RosterDiff::between(const Roster& before, const Roster
   const Index isDeparted(after.departed, key);
 
   std::vector<RosterChange> changes;
+  auto add = [&](RosterChange::Kind kind, const OnlineUserInfo& member) -> RosterChange& {
+    RosterChange& change = changes.emplace_back();
+    change.kind = kind;
+    change.member = member;
+    return change;
+  };
   for (std::size_t i = 0; i < before.present.size(); ++i) {
     const OnlineUserInfo& member = before.present[i];
     const std::string_view memberKey = wasPresent.keys[i];
-    if (find(wasPresent, memberKey) != &member || find(isPresent, memberKey)) continue;
-    const OnlineUserInfo* gone = find(isDeparted, memberKey);
-    changes.push_back({RosterChange::Kind::kLeft, gone ? *gone : member, {}});
+    if (wasPresent.find(memberKey) != &member || isPresent.find(memberKey)) continue;
+    const OnlineUserInfo* gone = isDeparted.find(memberKey);
+    add(RosterChange::Kind::kLeft, gone ? *gone : member);
   }
   for (std::size_t i = 0; i < after.present.size(); ++i) {
     const OnlineUserInfo& member = after.present[i];
     const std::string_view memberKey = isPresent.keys[i];
-    if (find(isPresent, memberKey) != &member) continue;
-    const OnlineUserInfo* earlier = find(wasPresent, memberKey);
+    if (isPresent.find(memberKey) != &member) continue;
+    const OnlineUserInfo* earlier = wasPresent.find(memberKey);
     if (!earlier) {
-      bool back = find(wasDeparted, memberKey) != nullptr;
-      changes.push_back({back ? RosterChange::Kind::kRejoined : RosterChange::Kind::kJoined, member, {}});
+      const bool back = wasDeparted.find(memberKey) != nullptr;
+      add(back ? RosterChange::Kind::kRejoined : RosterChange::Kind::kJoined, member);
       continue;
     }
     if (earlier->strJoinDateTime != member.strJoinDateTime) {
-      changes.push_back({RosterChange::Kind::kRejoined, member, {}});
+      RosterChange& change = add(RosterChange::Kind::kRejoined, member);
+      change.earlier = *earlier;
+      if (const OnlineUserInfo* ended = isDeparted.find(memberKey)) change.ended = *ended;
     }
     if (earlier->strUserName != member.strUserName) {
-      changes.push_back({RosterChange::Kind::kRenamed, member, earlier->strUserName});
+      add(RosterChange::Kind::kRenamed, member).previousName = earlier->strUserName;
     }
   }
   return changes;

@@ -40,6 +40,10 @@ struct RosterChange {
   // it has one, else as the earlier poll showed it.
   OnlineUserInfo member;
   std::string previousName;  // kRenamed: the name in the earlier poll
+  // kRejoined of a member in both polls (left and came back between them): the earlier poll's
+  // entry, and the later poll's departed entry of the stay that ended, when it lists one.
+  std::optional<OnlineUserInfo> earlier;
+  std::optional<OnlineUserInfo> ended;
 
   // "join", "rejoin", "leave", "rename".
   static const char* name(Kind kind);
